@@ -1,0 +1,144 @@
+// Opening, writing, flushing and closing channels.
+
+#include <cstdlib>
+#include <new>
+
+#include "conversion/file_channel.h"
+#include "conversion/file_failures.h"
+#include "failure/report.h"
+#include "platform/platform.h"
+
+namespace {
+
+file_channel* open_channels[256];
+
+// Name length the system accepts; the tool's own names are far shorter.
+constexpr size_t longest_name = 255;
+
+void check_number(int number) {
+    if (number < 1 || number > 255) report_failure(52);
+}
+
+file_channel& open_channel_of(int number) {
+    check_number(number);
+    file_channel* channel = open_channels[number];
+    if (channel == nullptr) report_failure(52);
+    return *channel;
+}
+
+// Releases the record; the handle is already closed or given up.
+void release(file_channel& channel) {
+    open_channels[channel.number] = nullptr;
+    std::free(&channel);
+}
+
+// Closes the handle and releases the record, then reports: the failed
+// channel is never met again by the clean-up after the report.
+[[noreturn]] void fail_channel(file_channel& channel, file_step step, outcome answer) {
+    close_file(channel.handle);
+    release(channel);
+    report_failure(failure_for(step, answer));
+}
+
+// The failure of the opening for reading, or 0 when the file is open.
+failure_code open_for_reading(const char* name, int& handle) {
+    const outcome answer = open_existing(name, file_access::reading, handle);
+    return answer == outcome::done ? 0 : failure_for(file_step::open_amount, answer);
+}
+
+// The failure of the opening for writing, or 0 when the file is open. A file
+// that the creation made stays behind, empty, when the opening after it fails.
+failure_code open_for_writing(const char* name, int& handle) {
+    outcome answer = open_existing(name, file_access::writing, handle);
+    if (answer != outcome::not_found) return answer == outcome::done ? 0 : failure_for(file_step::open_result, answer);
+    answer = create_empty(name);
+    if (answer != outcome::done) return failure_for(file_step::create_result, answer);
+    answer = open_existing(name, file_access::writing, handle);
+    return answer == outcome::done ? 0 : failure_for(file_step::open_created_result, answer);
+}
+
+void put_byte(file_channel& channel, uint8_t byte) {
+    if (channel.buffer_position == channel_buffer_size) flush_channel(channel);
+    channel.buffer[channel.buffer_position++] = byte;
+}
+
+}  // namespace
+
+void open_channel(int number, const char* name, channel_mode mode) {
+    check_number(number);
+    if (open_channels[number] != nullptr) report_failure(55);
+
+    // The system is asked for the name in capitals, otherwise exactly as written.
+    char system_name[longest_name + 1];
+    size_t length = 0;
+    for (; name[length] != '\0'; ++length) {
+        if (length == longest_name) report_failure(52);
+        const char letter = name[length];
+        system_name[length] = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    }
+    system_name[length] = '\0';
+
+    auto* channel = static_cast<file_channel*>(std::malloc(sizeof(file_channel)));
+    if (channel == nullptr) report_failure(7);
+    int handle = -1;
+    const failure_code refused = mode == channel_mode::reading ? open_for_reading(system_name, handle)
+                                                               : open_for_writing(system_name, handle);
+    if (refused != 0) {
+        std::free(channel);
+        report_failure(refused);
+    }
+    *channel = file_channel{};
+    channel->number = static_cast<uint8_t>(number);
+    channel->mode = mode;
+    channel->handle = handle;
+    channel->truncate_pending = mode == channel_mode::writing;
+    open_channels[number] = channel;
+}
+
+file_channel& reading_channel(int number) {
+    file_channel& channel = open_channel_of(number);
+    if (channel.mode != channel_mode::reading) report_failure(62);
+    return channel;
+}
+
+void write_line(int number, std::string_view text) {
+    file_channel& channel = open_channel_of(number);
+    if (channel.mode != channel_mode::writing) report_failure(54);
+    for (const char byte : text) put_byte(channel, static_cast<uint8_t>(byte));
+    put_byte(channel, '\r');
+    put_byte(channel, '\n');
+}
+
+void flush_channel(file_channel& channel) {
+    size_t written = 0;
+    if (channel.truncate_pending) {
+        channel.truncate_pending = false;
+        const outcome answer = write_block(channel.handle, channel.buffer, 0, written);
+        if (answer != outcome::done) fail_channel(channel, file_step::write_result, answer);
+    }
+    if (channel.buffer_position == 0) return;
+    // The count is cleared first: bytes whose write failed are not tried again.
+    const uint16_t waiting = channel.buffer_position;
+    channel.buffer_position = 0;
+    const outcome answer = write_block(channel.handle, channel.buffer, waiting, written);
+    if (answer != outcome::done) fail_channel(channel, file_step::write_result, answer);
+}
+
+void close_channel(int number) {
+    check_number(number);
+    file_channel* open = open_channels[number];
+    if (open == nullptr) return;
+    file_channel& channel = *open;
+    if (channel.mode == channel_mode::writing) {
+        flush_channel(channel);
+        const outcome moved = move_to_end(channel.handle);
+        if (moved != outcome::done) fail_channel(channel, file_step::move_to_end, moved);
+    }
+    const outcome closed = close_file(channel.handle);
+    release(channel);
+    if (closed != outcome::done) report_failure(failure_for(file_step::close_file, closed));
+}
+
+void close_all_channels() {
+    for (int number = 1; number <= 255; ++number) close_channel(number);
+}

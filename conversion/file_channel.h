@@ -1,0 +1,45 @@
+#pragma once
+// The file channel through which both files pass, one 512-byte buffer each.
+
+#include <cstdint>
+#include <string_view>
+
+constexpr uint16_t channel_buffer_size = 512;
+
+enum class channel_mode : uint8_t { reading, writing };
+
+struct file_channel {
+    uint8_t number;
+    channel_mode mode;
+    int handle;
+    // Writing: the bytes waiting. Reading: the index of the next byte to hand out.
+    uint16_t buffer_position;
+    // Reading: how many bytes the last block read placed in the buffer.
+    uint16_t buffer_fill;
+    bool at_end;
+    // Writing: the old content is cut at the first flush.
+    bool truncate_pending;
+    uint8_t buffer[channel_buffer_size];
+};
+
+// Opens the named file on a channel that is not open yet. A missing result
+// file is created empty first; an existing one keeps its content until the
+// first flush.
+void open_channel(int number, const char* name, channel_mode mode);
+
+// The open channel of that number, for reading.
+file_channel& reading_channel(int number);
+
+// Puts the text and CR LF into a writing channel.
+void write_line(int number, std::string_view text);
+
+// Cuts the file when that is still pending, then hands the waiting bytes to it.
+void flush_channel(file_channel& channel);
+
+// Flushes a writing channel, moves to the end and closes. A number that is
+// not open is ignored.
+void close_channel(int number);
+
+// Closes every open channel; a channel whose closing fails is released all
+// the same, so this always comes to an end.
+void close_all_channels();
