@@ -1,6 +1,6 @@
-// The extended arithmetic on the x87 unit itself. Each operation is one x87
-// instruction on long double values; nothing is rounded to double or single
-// before a store asks for it.
+// The extended arithmetic on the x87 unit itself: every operation works on
+// long double values under the arithmetic settings, and nothing is rounded
+// to double or single before a store asks for it.
 
 #include <bit>
 #include <cfloat>
@@ -16,8 +16,7 @@ namespace native_arithmetic {
 namespace {
 
 // The ten bytes of an extended value are those of a long double in memory,
-// and the padding after them is padding in both. A whole-object cast lets
-// the compiler keep a value on the x87 stack from one operation to the next.
+// and the padding after them is padding in both.
 static_assert(sizeof(extended) == sizeof(long double));
 
 long double native(extended value) { return std::bit_cast<long double>(value); }

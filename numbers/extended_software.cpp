@@ -84,8 +84,9 @@ extended finished(mpfr_ptr result, int ternary, format_range previous) {
     return packed;
 }
 
-// x rounded once to a format of `precision` bits and `range`; an overflow when
-// the rounded magnitude is beyond its largest value.
+// x rounded once to the precision of `stored` within `range`, subnormal
+// values included; an overflow when the rounded magnitude is beyond the
+// largest value of that format.
 void rounded_to(mpfr_ptr stored, extended x, format_range range) {
     const format_range previous = use_range(extended_range);
     MPFR_DECL_INIT(value, extended_precision);
