@@ -3,6 +3,9 @@
 // evaluated: the x87 double-extended format, each operation rounded to a
 // 64-bit significand, to nearest, ties to even. A double or a single enters
 // an expression exactly and is rounded once, when the result is stored.
+// The build defines these on the x87 unit (numbers/extended_native.cpp) or
+// in software on MPFR (numbers/extended_software.cpp), through one of the
+// numbers/use_*_arithmetic.cpp files.
 
 #include <cstdint>
 

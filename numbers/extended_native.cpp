@@ -1,35 +1,33 @@
-// The extended arithmetic on the x87 unit itself, where long double is the
-// double-extended format.
+// The extended arithmetic on the x87 unit itself: every operation works on
+// long double values under the arithmetic settings, and nothing is rounded
+// to double or single before a store asks for it.
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <fpu_control.h>
 
-#include "numbers/extended.h"
+#include "numbers/extended_native.h"
 
-static_assert(LDBL_MANT_DIG == 64, "the native arithmetic needs the x87 long double");
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MIN_EXP == -16381 && LDBL_MAX_EXP == 16384,
+              "the native arithmetic needs the x87 long double");
 
+namespace native_arithmetic {
 namespace {
 
-long double native(extended value) {
-    long double result;
-    std::memcpy(&result, &value, 10);
-    return result;
-}
+// The ten bytes of an extended value are those of a long double in memory,
+// and the padding after them is padding in both.
+static_assert(sizeof(extended) == sizeof(long double));
 
-extended packed(long double value) {
-    extended result{};
-    std::memcpy(&result, &value, 10);
-    return result;
-}
+long double native(extended value) { return std::bit_cast<long double>(value); }
+
+extended packed(long double value) { return std::bit_cast<extended>(value); }
 
 // Every result passes here before it is used: the settings mask the faults,
-// so a fault shows as a value that is not finite.
-extended checked(long double result, bool division_by_zero = false) {
+// so a fault shows as a value that is not finite, and no operand ever is.
+extended checked(long double result) {
     if (std::isnan(result)) arithmetic_fault_hook(arithmetic_fault::invalid_operation);
-    if (std::isinf(result))
-        arithmetic_fault_hook(division_by_zero ? arithmetic_fault::division_by_zero : arithmetic_fault::overflow);
+    if (std::isinf(result)) arithmetic_fault_hook(arithmetic_fault::overflow);
     return packed(result);
 }
 
@@ -44,21 +42,25 @@ void set_arithmetic_settings() {
 
 extended load(double value) { return packed(value); }
 extended load(float value) { return packed(value); }
+// Exact only at 64-bit precision: from 2^63 up the conversion adds 2^64.
 extended load_integer(uint64_t value) { return packed(static_cast<long double>(value)); }
 
-extended operator+(extended a, extended b) { return checked(native(a) + native(b)); }
-extended operator-(extended a, extended b) { return checked(native(a) - native(b)); }
-extended operator*(extended a, extended b) { return checked(native(a) * native(b)); }
+extended add(extended a, extended b) { return checked(native(a) + native(b)); }
+extended subtract(extended a, extended b) { return checked(native(a) - native(b)); }
+extended multiply(extended a, extended b) { return checked(native(a) * native(b)); }
 
-extended operator/(extended a, extended b) {
+extended divide(extended a, extended b) {
+    const long double dividend = native(a);
     const long double divisor = native(b);
-    return checked(native(a) / divisor, divisor == 0);
+    // 0 / 0 has no value at all and is an invalid operation instead.
+    if (divisor == 0 && dividend != 0) arithmetic_fault_hook(arithmetic_fault::division_by_zero);
+    return checked(dividend / divisor);
 }
 
 extended floor_value(extended x) { return packed(std::floor(native(x))); }
 
 int16_t to_table_index(extended x) {
-    // rint rounds by the settings: to nearest, ties to even.
+    // rint rounds as the settings say: to nearest, ties to even.
     const long double whole = std::rint(native(x));
     if (!(whole >= -32768 && whole <= 32767)) arithmetic_fault_hook(arithmetic_fault::invalid_operation);
     return static_cast<int16_t>(whole);
@@ -83,3 +85,5 @@ float store_single(extended x) {
     if (std::isinf(stored)) arithmetic_fault_hook(arithmetic_fault::overflow);
     return stored;
 }
+
+}  // namespace native_arithmetic
