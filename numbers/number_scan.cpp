@@ -10,8 +10,8 @@ constexpr size_t scan_window = 255;
 constexpr int no_byte = -1;
 constexpr int significant_digits = 18;
 constexpr int largest_written_exponent = 32767;
-// Below 10^-346 even the largest N rounds to zero; above 10^314 every N is out
-// of the range of a double.
+// With X below -346 even the largest N rounds to zero; with X above 314 even
+// the smallest is out of the range of a double.
 constexpr int lowest_exponent = -346;
 constexpr int highest_exponent = 314;
 // Sizes are decided below 2^31; a larger whole number only needs to stay large.
@@ -53,6 +53,7 @@ int peek(decimal_bytes& bytes) {
     return byte_at(bytes.window, bytes.position);
 }
 
+// The decimal number at the start of `window`, which holds the scan window.
 scanned_number scan_decimal(std::string_view window) {
     scanned_number number{};
     number.form = number_form::decimal;
@@ -136,7 +137,8 @@ int radix_digit(int byte) {
     return no_byte;
 }
 
-// `after_ampersand` is the field text after the "&". No byte is skipped here.
+// The radix number of the field text after its "&"; the scan window begins
+// after the radix letter. No byte is skipped here.
 scanned_number scan_radix(std::string_view after_ampersand) {
     scanned_number number{};
     number.form = number_form::radix;
