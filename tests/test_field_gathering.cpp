@@ -1,6 +1,8 @@
 // The bytes of the field: what ends it, what it keeps, what is consumed after
 // it, the block reads and the refused ones, and the field limit.
 
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "numbers/amount_field.h"
 #include "numbers/number_scan.h"
