@@ -1,0 +1,19 @@
+#pragma once
+// The reader over a real amount file, inside the process.
+
+#include <string_view>
+
+#include "failure/report.h"
+
+// What `amount` holds before each reading; a failed reading leaves it so.
+constexpr double amount_before_reading = 0x1.23456789abcdep-7;
+
+struct reading_result {
+    failure_code failure;  // 0 when the reading succeeded
+    double amount;         // what `amount` holds afterwards
+};
+
+// Writes the bytes as "MONTO.TXT" in the current directory and reads its
+// field as the main flow does: channel 1 opened, read_amount_field, closed.
+// Requires the test definition of report_failure (failure_capture.cpp).
+reading_result read_amount_file(std::string_view bytes);

@@ -1,0 +1,66 @@
+// Any bytes as the amount file, through the whole reader: it stores a finite
+// amount or fails with one of the reading's own numbers, leaves the amount
+// as it was when it fails, and fails with 62 exactly when nothing but blanks
+// comes before the end of the data.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "numbers/extended.h"
+#include "tests/amount_file_reading.h"
+
+namespace {
+
+std::string scratch_path;
+
+void remove_scratch() {
+    if (chdir("/") != 0) return;
+    unlink((scratch_path + "/MONTO.TXT").c_str());
+    rmdir(scratch_path.c_str());
+}
+
+bool is_reading_failure(failure_code code) {
+    return code == 5 || code == 6 || code == 13 || code == 14 || code == 62;
+}
+
+bool only_blanks_before_the_end(std::string_view bytes) {
+    for (const char byte : bytes) {
+        if (byte == 0x1A) return true;
+        if (byte != ' ') return false;
+    }
+    return true;
+}
+
+[[noreturn]] void finding(const char* what, const reading_result& read) {
+    fprintf(stderr, "%s: failure %d, amount %a\n", what, read.failure, read.amount);
+    abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    set_arithmetic_settings();
+    const char* base = getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/talquiro-fuzz.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) abort();
+    scratch_path = pattern;
+    atexit(remove_scratch);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const reading_result read = read_amount_file(bytes);
+    if (read.failure == 0 && !std::isfinite(read.amount)) finding("amount not finite", read);
+    if (read.failure != 0 && !is_reading_failure(read.failure)) finding("not a failure of the reading", read);
+    if (read.failure != 0 && std::bit_cast<uint64_t>(read.amount) != std::bit_cast<uint64_t>(amount_before_reading))
+        finding("amount changed by a failed reading", read);
+    if ((read.failure == 62) != only_blanks_before_the_end(bytes)) finding("62 for the wrong file", read);
+    return 0;
+}

@@ -1,0 +1,55 @@
+// Any bytes as the amount file, read once with each extended arithmetic: the
+// native and the software readings must store the same double, bit for bit,
+// or end in the same failure.
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "numbers/extended.h"
+#include "tests/amount_file_reading.h"
+#include "tests/arithmetic_switch.h"
+
+namespace {
+
+std::string scratch_path;
+
+void remove_scratch() {
+    if (chdir("/") != 0) return;
+    unlink((scratch_path + "/MONTO.TXT").c_str());
+    rmdir(scratch_path.c_str());
+}
+
+reading_result read_with(arithmetic_backend backend, std::string_view bytes) {
+    selected_backend = backend;
+    return read_amount_file(bytes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    set_arithmetic_settings();
+    const char* base = getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/talquiro-fuzz.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) abort();
+    scratch_path = pattern;
+    atexit(remove_scratch);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const reading_result native = read_with(arithmetic_backend::native, bytes);
+    const reading_result software = read_with(arithmetic_backend::software, bytes);
+    if (native.failure != software.failure ||
+        std::bit_cast<uint64_t>(native.amount) != std::bit_cast<uint64_t>(software.amount)) {
+        fprintf(stderr, "native: failure %d, amount %a; software: failure %d, amount %a\n", native.failure,
+                native.amount, software.failure, software.amount);
+        abort();
+    }
+    return 0;
+}
