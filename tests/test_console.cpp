@@ -107,9 +107,10 @@ int wait_for_end(int process) {
     return -1;
 }
 
+// Looks without collecting the exit status.
 bool still_running(int process) {
-    int status = 0;
-    return waitpid(process, &status, WNOHANG) == 0;
+    siginfo_t info{};
+    return waitid(P_PID, id_t(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
 std::string read_file(FILE* file) {
@@ -143,7 +144,8 @@ TEST_F(console_run, BothHandlesOnTheConsoleWaitForOneKey) {
 
     // Echo goes off once the waiting keys are gone and the wait begins.
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    while ((console.settings().c_lflag & ECHO) != 0 && std::chrono::steady_clock::now() < deadline)
+    while ((console.settings().c_lflag & ECHO) != 0 && still_running(program) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(console.settings().c_lflag & ECHO, 0u);
     shown += console.read_for(300ms);
