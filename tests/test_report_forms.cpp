@@ -9,6 +9,7 @@
 
 #include "failure/message_table.h"
 #include "failure/report.h"
+#include "failure/run_end.h"
 #include "numbers/extended.h"
 #include "tests/report_text.h"
 
@@ -20,8 +21,10 @@ struct child_end {
 };
 
 // Runs `body` in a child with standard input from /dev/null and standard
-// output on a pipe, and waits for its end.
-child_end in_child(void (*body)()) {
+// output on a pipe, and waits for its end. On `console`, the child takes
+// both handles for the console: the prompt is written, and the wait, having
+// no terminal, ends at once.
+child_end in_child(void (*body)(), bool console) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return {"no pipe", -1};
     const pid_t child = fork();
@@ -30,6 +33,8 @@ child_end in_child(void (*body)()) {
         dup2(pipe_ends[1], STDOUT_FILENO);
         close(pipe_ends[0]);
         set_arithmetic_settings();
+        input_not_console = !console;
+        output_not_console = !console;
         body();
         // A report never comes back.
         _exit(100);
@@ -51,6 +56,7 @@ struct form_case {
     void (*body)();
     const char* output;  // addresses as "XXXX:XXXX"
     int status;
+    bool console = false;
 };
 
 void PrintTo(const form_case& form, std::ostream* out) { *out << form.name; }
@@ -58,7 +64,7 @@ void PrintTo(const form_case& form, std::ostream* out) { *out << form.name; }
 class report_forms : public testing::TestWithParam<form_case> {};
 
 TEST_P(report_forms, WriteTheirBytesAndEndWithTheirStatus) {
-    const child_end end = in_child(GetParam().body);
+    const child_end end = in_child(GetParam().body, GetParam().console);
     EXPECT_EQ(without_addresses(end.output), GetParam().output);
     EXPECT_EQ(end.status, GetParam().status);
 }
@@ -86,6 +92,16 @@ INSTANTIATE_TEST_SUITE_P(Ordinary, report_forms, testing::Values(
               "\r\nDevice fault in module TALQUIRO at address XXXX:XXXX\r\n", 25},
     form_case{"OutOfPaper", [] { report_failure(27); },
               "\r\nOut of paper in module TALQUIRO at address XXXX:XXXX\r\n", 27}));
+
+// On the console only an ordinary failure is followed by the key prompt.
+INSTANTIATE_TEST_SUITE_P(OnTheConsole, report_forms, testing::Values(
+    form_case{"Ordinary", [] { report_failure(53); },
+              "\r\nFile not found in module TALQUIRO at address XXXX:XXXX\r\n"
+              "\r\nHit any key to return to system\r\n",
+              53, true},
+    form_case{"StartUp", [] { report_failure(0x9800); }, "\r\nRequires DOS 2.10 or later", 255, true},
+    form_case{"System", [] { report_failure(0x9A00); }, "\r\nrun-time error R6000\r\n- stack overflow\r\n", 255,
+              true}));
 
 volatile double zero = 0;
 
