@@ -1,7 +1,6 @@
 // Opening, writing, flushing and closing channels.
 
 #include <cstdlib>
-#include <new>
 
 #include "conversion/file_channel.h"
 #include "conversion/file_failures.h"
@@ -30,8 +29,11 @@ file_channel& open_channel_of(int number) {
     return *channel;
 }
 
-// Releases the channel in transit and reports the refusal. A failed channel
-// is never met again by the clean-up after the report, so the clean-up ends.
+// Reports the refusal, releasing first the channel being opened or closed. A
+// channel that fails at its closing is therefore never met again by the
+// clean-up after the report, so the clean-up ends; one whose buffer filled
+// while the line was put into it is closed by the clean-up, and the bytes
+// whose write failed are not written again.
 [[noreturn]] void fail_channel(file_step step, outcome answer) {
     // A failure of the medium ends the run inside failure_for.
     const failure_code failure = failure_for(step, answer);
