@@ -1,7 +1,6 @@
 // Opening, writing, flushing and closing channels.
 
 #include <cstdlib>
-#include <new>
 
 #include "conversion/file_channel.h"
 #include "conversion/file_failures.h"
@@ -11,6 +10,10 @@
 namespace {
 
 file_channel* open_channels[256];
+
+// The channel being opened or closed: its record exists, but the step that
+// works on it has not finished.
+file_channel* channel_in_transit = nullptr;
 
 // Name length the system accepts; the tool's own names are far shorter.
 constexpr size_t longest_name = 255;
@@ -26,35 +29,33 @@ file_channel& open_channel_of(int number) {
     return *channel;
 }
 
-// Releases the record; the handle is already closed or given up.
-void release(file_channel& channel) {
-    open_channels[channel.number] = nullptr;
-    std::free(&channel);
+// Reports the refusal, releasing first the channel being opened or closed. A
+// channel that fails at its closing is therefore never met again by the
+// clean-up after the report, so the clean-up ends; one whose buffer filled
+// while the line was put into it is closed by the clean-up, and the bytes
+// whose write failed are not written again.
+[[noreturn]] void fail_channel(file_step step, outcome answer) {
+    // A failure of the medium ends the run inside failure_for.
+    const failure_code failure = failure_for(step, answer);
+    release_channel_in_transit();
+    report_failure(failure);
 }
 
-// Closes the handle and releases the record, then reports: the failed
-// channel is never met again by the clean-up after the report.
-[[noreturn]] void fail_channel(file_channel& channel, file_step step, outcome answer) {
-    close_file(channel.handle);
-    release(channel);
-    report_failure(failure_for(step, answer));
+void open_for_reading(file_channel& channel, const char* name) {
+    const outcome answer = open_existing(name, file_access::reading, channel.handle);
+    if (answer != outcome::done) fail_channel(file_step::open_amount, answer);
 }
 
-// The failure of the opening for reading, or 0 when the file is open.
-failure_code open_for_reading(const char* name, int& handle) {
-    const outcome answer = open_existing(name, file_access::reading, handle);
-    return answer == outcome::done ? 0 : failure_for(file_step::open_amount, answer);
-}
-
-// The failure of the opening for writing, or 0 when the file is open. A file
-// that the creation made stays behind, empty, when the opening after it fails.
-failure_code open_for_writing(const char* name, int& handle) {
-    outcome answer = open_existing(name, file_access::writing, handle);
-    if (answer != outcome::not_found) return answer == outcome::done ? 0 : failure_for(file_step::open_result, answer);
+// A file that the creation made stays behind, empty, when the opening after
+// it fails.
+void open_for_writing(file_channel& channel, const char* name) {
+    outcome answer = open_existing(name, file_access::writing, channel.handle);
+    if (answer == outcome::done) return;
+    if (answer != outcome::not_found) fail_channel(file_step::open_result, answer);
     answer = create_empty(name);
-    if (answer != outcome::done) return failure_for(file_step::create_result, answer);
-    answer = open_existing(name, file_access::writing, handle);
-    return answer == outcome::done ? 0 : failure_for(file_step::open_created_result, answer);
+    if (answer != outcome::done) fail_channel(file_step::create_result, answer);
+    answer = open_existing(name, file_access::writing, channel.handle);
+    if (answer != outcome::done) fail_channel(file_step::open_created_result, answer);
 }
 
 void put_byte(file_channel& channel, uint8_t byte) {
@@ -80,19 +81,16 @@ void open_channel(int number, const char* name, channel_mode mode) {
 
     auto* channel = static_cast<file_channel*>(std::malloc(sizeof(file_channel)));
     if (channel == nullptr) report_failure(7);
-    int handle = -1;
-    const failure_code refused = mode == channel_mode::reading ? open_for_reading(system_name, handle)
-                                                               : open_for_writing(system_name, handle);
-    if (refused != 0) {
-        std::free(channel);
-        report_failure(refused);
-    }
     *channel = file_channel{};
     channel->number = static_cast<uint8_t>(number);
     channel->mode = mode;
-    channel->handle = handle;
+    channel->handle = -1;
     channel->truncate_pending = mode == channel_mode::writing;
+    channel_in_transit = channel;
+    if (mode == channel_mode::reading) open_for_reading(*channel, system_name);
+    else open_for_writing(*channel, system_name);
     open_channels[number] = channel;
+    channel_in_transit = nullptr;
 }
 
 file_channel& reading_channel(int number) {
@@ -114,31 +112,45 @@ void flush_channel(file_channel& channel) {
     if (channel.truncate_pending) {
         channel.truncate_pending = false;
         const outcome answer = write_block(channel.handle, channel.buffer, 0, written);
-        if (answer != outcome::done) fail_channel(channel, file_step::write_result, answer);
+        if (answer != outcome::done) fail_channel(file_step::write_result, answer);
     }
     if (channel.buffer_position == 0) return;
     // The count is cleared first: bytes whose write failed are not tried again.
     const uint16_t waiting = channel.buffer_position;
     channel.buffer_position = 0;
     const outcome answer = write_block(channel.handle, channel.buffer, waiting, written);
-    if (answer != outcome::done) fail_channel(channel, file_step::write_result, answer);
+    if (answer != outcome::done) fail_channel(file_step::write_result, answer);
 }
 
 void close_channel(int number) {
     check_number(number);
-    file_channel* open = open_channels[number];
-    if (open == nullptr) return;
-    file_channel& channel = *open;
-    if (channel.mode == channel_mode::writing) {
-        flush_channel(channel);
-        const outcome moved = move_to_end(channel.handle);
-        if (moved != outcome::done) fail_channel(channel, file_step::move_to_end, moved);
+    file_channel* channel = open_channels[number];
+    if (channel == nullptr) return;
+    channel_in_transit = channel;
+    if (channel->mode == channel_mode::writing) {
+        flush_channel(*channel);
+        const outcome moved = move_to_end(channel->handle);
+        if (moved != outcome::done) fail_channel(file_step::move_to_end, moved);
     }
-    const outcome closed = close_file(channel.handle);
-    release(channel);
-    if (closed != outcome::done) report_failure(failure_for(file_step::close_file, closed));
+    const outcome closed = close_file(channel->handle);
+    // The system has taken the handle back, whatever it answered.
+    channel->handle = -1;
+    if (closed != outcome::done) fail_channel(file_step::close_file, closed);
+    release_channel_in_transit();
+}
+
+void release_channel_in_transit() {
+    file_channel* channel = channel_in_transit;
+    if (channel == nullptr) return;
+    channel_in_transit = nullptr;
+    // The channel is given up, whatever the system answers.
+    if (channel->handle >= 0) close_file(channel->handle);
+    if (open_channels[channel->number] == channel) open_channels[channel->number] = nullptr;
+    std::free(channel);
 }
 
 void close_all_channels() {
+    // A channel that a failure of its device left in transit is given up.
+    release_channel_in_transit();
     for (int number = 1; number <= 255; ++number) close_channel(number);
 }

@@ -40,6 +40,11 @@ void flush_channel(file_channel& channel);
 // not open is ignored.
 void close_channel(int number);
 
-// Closes every open channel; a channel whose closing fails is released all
-// the same, so this always comes to an end.
+// Releases the channel being opened or closed, if any, closing its handle;
+// the step that worked on it never goes on.
+void release_channel_in_transit();
+
+// Closes every open channel, after releasing the one in transit. A channel
+// whose closing fails is released before its failure is reported, so a
+// clean-up that meets failures still comes to an end.
 void close_all_channels();

@@ -17,5 +17,7 @@ enum class file_step : uint8_t {
     close_file,
 };
 
-// The failure number for a refusal at that step; `answer` is not done.
+// The failure number for a refusal at that step; `answer` is not done. A
+// failure of the medium or the device goes to device_error_hook, which ends
+// the run with its own number and never returns here.
 failure_code failure_for(file_step step, outcome answer);

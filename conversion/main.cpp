@@ -1,9 +1,9 @@
 // The start of the process.
 
 #include "conversion/main_flow.h"
-#include "numbers/extended.h"
+#include "failure/start_up.h"
 
 int main() {
-    set_arithmetic_settings();
+    start_up();
     run_conversion();
 }

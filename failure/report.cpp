@@ -2,53 +2,63 @@
 
 #include <cstring>
 
-#include "conversion/file_channel.h"
+#include "failure/location.h"
+#include "failure/message_table.h"
 #include "failure/report.h"
 #include "failure/run_end.h"
-#include "numbers/extended.h"
 #include "platform/platform.h"
 
 namespace {
 
-struct message {
-    uint8_t number;
-    const char* text;
-};
-constexpr message messages[] = {
-    {5, "Illegal function call"},   {6, "Overflow"},
-    {7, "Out of memory"},           {11, "Division by zero"},
-    {13, "Type mismatch"},          {14, "Out of string space"},
-    {52, "Bad file name or number"}, {53, "File not found"},
-    {54, "Bad file mode"},          {55, "File already open"},
-    {57, "Device I/O error"},       {61, "Disk full"},
-    {62, "Input past end of file"}, {63, "Bad record number"},
-    {67, "Too many files"},         {68, "Device unavailable"},
-    {70, "Permission denied"},      {71, "Disk not ready"},
-    {72, "Disk-media error"},       {75, "Path/File access error"},
-    {76, "Path not found"},
-};
+constexpr char module_name[] = "TALQUIRO";
+constexpr char line_end[] = "\r\n";
 
-const char* message_text(uint8_t number) {
-    for (const message& entry : messages)
-        if (entry.number == number) return entry.text;
-    return "Unprintable error";
+void write_text(const char* text) {
+    write_console(text, std::strlen(text));
 }
 
-void write_text(const char* text) { write_console(text, std::strlen(text)); }
+// Four upper-case hexadecimal digits, leading zeros kept.
+void write_hexadecimal(uint16_t value) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    const char text[4] = {digits[value >> 12 & 0xF], digits[value >> 8 & 0xF], digits[value >> 4 & 0xF],
+                          digits[value & 0xF]};
+    write_console(text, sizeof text);
+}
+
+// The text of the code, or "Unprintable error"; the number is never shown.
+const char* message_of(failure_code code) {
+    const uint8_t high = static_cast<uint8_t>(code >> 8);
+    const char* text = find_message(high == 0 ? ordinary_class : high, static_cast<uint8_t>(code));
+    return text != nullptr ? text : find_message(ordinary_class, unprintable);
+}
+
+// " in module TALQUIRO at address BBBB:OOOO" and a line end.
+void write_location() {
+    write_text(find_message(piece_class, in_piece));
+    write_text(find_message(piece_class, module_piece));
+    write_text(module_name);
+    write_text(find_message(piece_class, address_piece));
+    const failure_address address = locate_failure();
+    write_hexadecimal(address.base);
+    write_text(":");
+    write_hexadecimal(address.offset);
+    write_text(line_end);
+}
+
+[[noreturn]] void report_system_failure(failure_code code) {
+    write_text(find_message(system_class, heading_piece));
+    write_text(message_of(code));
+    end_after_system_failure();
+}
 
 }  // namespace
 
-uint16_t recorded_failure = 0;
-
 void report_failure(failure_code code) {
+    if (code >= 0x9A00) report_system_failure(code);
     recorded_failure = code;
-    write_text("\r\n");
-    write_text(message_text(static_cast<uint8_t>(code)));
-    write_text("\r\n");
-    close_all_channels();
+    write_text(line_end);
+    write_text(message_of(code));
+    // A start-up failure gets nothing after its text, not even a line end.
+    if (code < 0x100) write_location();
     end_run();
-}
-
-void arithmetic_fault_hook(arithmetic_fault fault) {
-    report_failure(fault == arithmetic_fault::division_by_zero ? 11 : 6);
 }

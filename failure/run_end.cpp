@@ -1,10 +1,53 @@
-// The end of a run.
+// The end of a run: the key prompt and the exit status.
+
+#include <cstring>
 
 #include "conversion/file_channel.h"
+#include "failure/location.h"
+#include "failure/message_table.h"
 #include "failure/run_end.h"
-#include "platform/platform.h"
+
+failure_code recorded_failure = 0;
+bool input_not_console = true;
+bool output_not_console = true;
+console_settings saved_break_setting{};
+
+namespace {
+
+constexpr char line_end[] = "\r\n";
+
+void write_text(const char* text) {
+    write_console(text, std::strlen(text));
+}
+
+// The wait puts saved_break_setting back, whatever happens to the key.
+void key_prompt() {
+    write_text(line_end);
+    write_text(find_message(piece_class, prompt_piece));
+    wait_for_key(saved_break_setting);
+    write_text(line_end);
+}
+
+// Only a successful run ends with 0, so that a caller can tell a failure
+// from a result file that was written.
+int exit_status() {
+    if (recorded_failure < 0x100) return recorded_failure;
+    return 255;
+}
+
+}  // namespace
 
 void end_run() {
+    // A failure of the clean-up is placed at the end of the main flow.
+    step_in_progress = main_flow_step::end;
     close_all_channels();
-    end_process(recorded_failure < 0x100 ? recorded_failure : 255);
+    if (recorded_failure != 0 && recorded_failure < 0x9800 && !input_not_console && !output_not_console)
+        key_prompt();
+    end_process(exit_status());
+}
+
+void end_after_system_failure() {
+    step_in_progress = main_flow_step::end;
+    close_all_channels();
+    end_process(255);
 }

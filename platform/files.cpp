@@ -9,44 +9,67 @@
 
 namespace {
 
-// The one place where the system's refusals become outcomes.
+// The one place where the system's refusals become outcomes. A failure of the
+// medium reads differently on a disk and on another device.
 struct errno_outcome {
     int number;
-    outcome meaning;
+    outcome on_disk;
+    outcome on_device;
 };
 constexpr errno_outcome errno_table[] = {
-    {ENOENT, outcome::not_found},
-    {ENOTDIR, outcome::path_not_found},
-    {ENAMETOOLONG, outcome::path_not_found},
-    {ELOOP, outcome::path_not_found},
-    {EAGAIN, outcome::sharing_refused},
-    {ETXTBSY, outcome::sharing_refused},
-    {EBUSY, outcome::sharing_refused},
-    {EDEADLK, outcome::sharing_refused},
-    {ENOLCK, outcome::sharing_refused},
-    {EACCES, outcome::access_refused},
-    {EPERM, outcome::access_refused},
-    {EISDIR, outcome::access_refused},
-    {EBADF, outcome::access_refused},
-    {EINVAL, outcome::access_refused},
-    {ENOSPC, outcome::disk_full},
-    {EDQUOT, outcome::disk_full},
-    {EFBIG, outcome::disk_full},
-    {EMFILE, outcome::no_free_handle},
-    {ENFILE, outcome::no_free_handle},
-    {EROFS, outcome::write_protected},
-    {ENXIO, outcome::no_such_unit},
-    {ENODEV, outcome::no_such_unit},
-    {ENOMEDIUM, outcome::not_ready},
-    {ETIMEDOUT, outcome::not_ready},
-    {EMEDIUMTYPE, outcome::unknown_medium},
-    {EIO, outcome::device_fault},
+    {ENOENT, outcome::not_found, outcome::not_found},
+    {ENOTDIR, outcome::path_not_found, outcome::path_not_found},
+    {ENAMETOOLONG, outcome::path_not_found, outcome::path_not_found},
+    {ELOOP, outcome::path_not_found, outcome::path_not_found},
+    {EAGAIN, outcome::sharing_refused, outcome::sharing_refused},
+    {ETXTBSY, outcome::sharing_refused, outcome::sharing_refused},
+    {EBUSY, outcome::sharing_refused, outcome::sharing_refused},
+    {EDEADLK, outcome::sharing_refused, outcome::sharing_refused},
+    {ENOLCK, outcome::sharing_refused, outcome::sharing_refused},
+    {EACCES, outcome::access_refused, outcome::access_refused},
+    {EPERM, outcome::access_refused, outcome::access_refused},
+    {EISDIR, outcome::access_refused, outcome::access_refused},
+    {EBADF, outcome::access_refused, outcome::access_refused},
+    {EINVAL, outcome::access_refused, outcome::access_refused},
+    {ENOSPC, outcome::disk_full, outcome::disk_full},
+    {EDQUOT, outcome::disk_full, outcome::disk_full},
+    {EFBIG, outcome::disk_full, outcome::disk_full},
+    {EMFILE, outcome::no_free_handle, outcome::no_free_handle},
+    {ENFILE, outcome::no_free_handle, outcome::no_free_handle},
+    {EROFS, outcome::write_protected, outcome::write_protected},
+    {ENXIO, outcome::no_such_unit, outcome::no_such_unit},
+    {ENODEV, outcome::no_such_unit, outcome::no_such_unit},
+    {ENOMEDIUM, outcome::disk_not_ready, outcome::device_not_ready},
+    {ETIMEDOUT, outcome::disk_not_ready, outcome::device_not_ready},
+    {EMEDIUMTYPE, outcome::unknown_disk_medium, outcome::unknown_device_medium},
+    {EIO, outcome::io_error, outcome::io_error},
 };
 
-outcome refusal(int number) {
+bool is_device(const struct stat& info) {
+    return S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode);
+}
+
+bool handle_on_device(int handle) {
+    struct stat info {};
+    return fstat(handle, &info) == 0 && is_device(info);
+}
+
+// A name that does not exist counts as a file on a disk.
+bool name_on_device(const char* name) {
+    struct stat info {};
+    return stat(name, &info) == 0 && is_device(info);
+}
+
+outcome refusal(int number, bool on_device) {
     for (const errno_outcome& entry : errno_table)
-        if (entry.number == number) return entry.meaning;
+        if (entry.number == number) return on_device ? entry.on_device : entry.on_disk;
     return outcome::other;
+}
+
+// The refusal that the last call on the handle met.
+outcome refusal_on(int handle) {
+    const int number = errno;
+    return refusal(number, handle_on_device(handle));
 }
 
 bool is_regular(int handle) {
@@ -61,7 +84,10 @@ outcome open_existing(const char* name, file_access access, int& handle) {
     int opened;
     do opened = open(name, flags);
     while (opened < 0 && errno == EINTR);
-    if (opened < 0) return refusal(errno);
+    if (opened < 0) {
+        const int number = errno;
+        return refusal(number, name_on_device(name));
+    }
     struct stat info {};
     if (fstat(opened, &info) == 0 && S_ISDIR(info.st_mode)) {
         close(opened);
@@ -75,11 +101,12 @@ outcome create_empty(const char* name) {
     // O_EXCL: a file that appeared since the first opening is never cut here.
     const int created = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (created < 0) {
-        if (errno == EEXIST) return outcome::done;
+        const int number = errno;
+        if (number == EEXIST) return outcome::done;
         // Creating in a directory that is gone.
-        if (errno == ENOENT) return outcome::path_not_found;
-        if (errno == ENOSPC || errno == EDQUOT) return outcome::directory_full;
-        return refusal(errno);
+        if (number == ENOENT) return outcome::path_not_found;
+        if (number == ENOSPC || number == EDQUOT) return outcome::directory_full;
+        return refusal(number, name_on_device(name));
     }
     close(created);
     return outcome::done;
@@ -89,7 +116,7 @@ outcome read_block(int handle, uint8_t* buffer, size_t capacity, size_t& deliver
     ssize_t count;
     do count = read(handle, buffer, capacity);
     while (count < 0 && errno == EINTR);
-    if (count < 0) return refusal(errno);
+    if (count < 0) return refusal_on(handle);
     delivered = static_cast<size_t>(count);
     return outcome::done;
 }
@@ -99,13 +126,13 @@ outcome write_block(int handle, const uint8_t* bytes, size_t count, size_t& writ
     if (count == 0) {
         if (!is_regular(handle)) return outcome::done;
         const off_t position = lseek(handle, 0, SEEK_CUR);
-        if (position < 0 || ftruncate(handle, position) != 0) return refusal(errno);
+        if (position < 0 || ftruncate(handle, position) != 0) return refusal_on(handle);
         return outcome::done;
     }
     while (written < count) {
         const ssize_t taken = write(handle, bytes + written, count - written);
         if (taken < 0 && errno == EINTR) continue;
-        if (taken < 0) return refusal(errno);
+        if (taken < 0) return refusal_on(handle);
         if (taken == 0) return outcome::disk_full;
         written += static_cast<size_t>(taken);
     }
@@ -114,15 +141,15 @@ outcome write_block(int handle, const uint8_t* bytes, size_t count, size_t& writ
 
 outcome move_to_end(int handle) {
     if (lseek(handle, 0, SEEK_END) >= 0 || errno == ESPIPE) return outcome::done;
-    return refusal(errno);
+    return refusal_on(handle);
 }
 
 outcome close_file(int handle) {
-    // After EINTR the handle is released all the same.
-    if (close(handle) == 0 || errno == EINTR) return outcome::done;
-    return refusal(errno);
-}
-
-bool handle_is_disk(int handle) {
-    return is_regular(handle);
+    if (close(handle) == 0) return outcome::done;
+    const int number = errno;
+    // After EINTR the handle is released all the same. The handle is gone
+    // once close returns, so a failure of the medium here reads as on a disk:
+    // the kinds differ only for a medium that is missing or unknown, which a
+    // close does not meet.
+    return number == EINTR ? outcome::done : refusal(number, false);
 }

@@ -14,13 +14,16 @@ enum class outcome : uint8_t {
     directory_full,   // the directory has no room for another entry
     disk_full,        // the medium took fewer bytes than it was handed
     no_free_handle,
-    // failures of the medium or device itself
+    other,
+    // Failures of the medium or the device itself. A disk is a file or a
+    // block device; a character device or a FIFO is another device.
     write_protected,
     no_such_unit,
-    not_ready,
-    unknown_medium,
-    device_fault,
-    other,
+    disk_not_ready,
+    device_not_ready,
+    unknown_disk_medium,
+    unknown_device_medium,
+    io_error,
 };
 
 enum class file_access : uint8_t { reading, writing };
@@ -44,12 +47,35 @@ outcome write_block(int handle, const uint8_t* bytes, size_t count, size_t& writ
 // Moves the file position to the end; a device has no end and stays as it is.
 outcome move_to_end(int handle);
 
+// The handle is given back whatever the answer.
 outcome close_file(int handle);
 
-// Whether the handle is a disk file rather than a character device or a pipe.
-bool handle_is_disk(int handle);
+constexpr int standard_input = 0;
+constexpr int standard_output = 1;
+
+// Whether the standard handle is the console: a terminal, not a file, a pipe,
+// the null device or another device.
+bool handle_is_console(int handle);
 
 // Byte-wise, unbuffered output to standard output.
 void write_console(const char* bytes, size_t count);
+
+// The settings of the console on standard input, kept whole as the system
+// gives them so that they can be put back.
+struct console_settings {
+    alignas(8) unsigned char record[64];
+};
+
+// False when standard input has no console settings.
+bool read_console_settings(console_settings& settings);
+
+// Pauses briefly, discards the keystrokes already waiting on standard input
+// and waits for one more, read without echo; the bytes that one key sends
+// count as one keystroke. The console has `usual` as its settings again
+// afterwards, whether a key came or the reading failed.
+void wait_for_key(const console_settings& usual);
+
+// A 16-bit value that tells where the system placed the program's code.
+uint16_t code_base();
 
 [[noreturn]] void end_process(int status);

@@ -1,18 +1,16 @@
-// Console output and the end of the process.
+// Where the program lies, and the end of the process.
 
-#include <cerrno>
+#include <cstdint>
 #include <unistd.h>
 
 #include "platform/platform.h"
 
-void write_console(const char* bytes, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        ssize_t taken;
-        do taken = write(STDOUT_FILENO, bytes + i, 1);
-        while (taken < 0 && errno == EINTR);
-        // A console that refuses output has no one to tell.
-        if (taken <= 0) return;
-    }
+// The first byte of the program's image, placed by the linker.
+extern "C" const char __executable_start[];
+
+uint16_t code_base() {
+    // The 64 KiB block where the system placed the program's code.
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__executable_start) >> 16);
 }
 
 void end_process(int status) {

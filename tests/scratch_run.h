@@ -3,10 +3,20 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct run_result {
     std::string output;  // everything the run wrote to standard output
+    std::string errors;  // everything it wrote to standard error
     int status;          // the exit status, or -1 when it did not exit
+};
+
+// How the binary is started besides its directory.
+struct run_setup {
+    // Arguments for strace, which then starts the binary; empty: run it directly.
+    std::vector<std::string> tracing;
+    // A limit on the size of the files the run writes, in bytes; -1: none.
+    long file_size_limit = -1;
 };
 
 // A fresh directory, removed with everything in it at the end of its scope.
@@ -22,6 +32,14 @@ struct scratch_directory {
     void write(const std::string& name, const std::string& bytes) const;
     std::optional<std::string> read(const std::string& name) const;
 
-    // Runs talquiro here with standard input from /dev/null.
-    run_result run() const;
+    // Runs talquiro here with standard input from /dev/null; as root, the
+    // run goes on as an ordinary user, so that a read-only file refuses it.
+    run_result run(const run_setup& setup = {}) const;
+
+    // Starts talquiro here on the given standard handles, as the same user,
+    // and returns its process id without waiting.
+    int start(int input, int output, int errors) const;
 };
+
+// Whether strace can trace a process here, as the ordinary user of run().
+bool strace_can_trace();

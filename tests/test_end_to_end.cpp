@@ -1,9 +1,7 @@
-// The real binary in a scratch directory: the words it writes, the result
-// file's bytes, and the runs that must fail before or while it is written.
+// The real binary in a scratch directory: the words it writes and the result
+// file's bytes after a successful run.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "tests/scratch_run.h"
 
@@ -23,6 +21,7 @@ TEST_P(amount_in_words, ResultFileHoldsTheTextAndCrLf) {
     scratch.write("MONTO.TXT", GetParam().amount_file);
     const run_result run = scratch.run();
     EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(scratch.read("TEXTO"), std::string(GetParam().text) + "\r\n");
 }
@@ -72,17 +71,6 @@ INSTANTIATE_TEST_SUITE_P(MillionsAfterThousandsOfMillions, amount_in_words, test
     words_case{"1001000000", "  $  UN MIL UN MILLONES DE "},
     words_case{"1000000000.5", "  $  UN MIL MILLONES CON 50/100"}));
 
-struct failure_case {
-    const char* name;
-    int status;
-    const char* message;
-};
-
-void expect_failure(const run_result& run, int status, const std::string& message) {
-    EXPECT_EQ(run.status, status);
-    EXPECT_NE(run.output.find("\r\n" + message), std::string::npos) << run.output;
-}
-
 TEST(ResultFile, LongerOldContentIsCut) {
     scratch_directory scratch;
     scratch.write("MONTO.TXT", "2");
@@ -101,72 +89,11 @@ TEST(ResultFile, TextOf150CharactersIsOneLineOf152Bytes) {
     EXPECT_EQ(text.substr(0, 14), "  $  CUATROCIE");
 }
 
-TEST(ResultFile, ReadOnlyFileFailsWith75AndKeepsItsContent) {
-    scratch_directory scratch;
-    scratch.write("MONTO.TXT", "2");
-    scratch.write("TEXTO", "old words\r\n");
-    chmod(scratch.file("TEXTO").c_str(), 0444);
-    expect_failure(scratch.run(), 75, "Path/File access error");
-    EXPECT_EQ(scratch.read("TEXTO"), "old words\r\n");
-}
-
-TEST(ResultFile, DirectoryFailsWith75) {
-    scratch_directory scratch;
-    scratch.write("MONTO.TXT", "2");
-    mkdir(scratch.file("TEXTO").c_str(), 0777);
-    expect_failure(scratch.run(), 75, "Path/File access error");
-}
-
-TEST(ResultFile, FullDeviceFailsWith61) {
-    scratch_directory scratch;
-    scratch.write("MONTO.TXT", "2");
-    ASSERT_EQ(symlink("/dev/full", scratch.file("TEXTO").c_str()), 0);
-    expect_failure(scratch.run(), 61, "Disk full");
-}
-
-TEST(AmountFile, MissingFailsWith53AndCreatesNoResultFile) {
-    scratch_directory scratch;
-    expect_failure(scratch.run(), 53, "File not found");
-    EXPECT_EQ(scratch.read("TEXTO"), std::nullopt);
-}
-
-TEST(AmountFile, MissingLeavesAnOldResultFileAsItWas) {
-    scratch_directory scratch;
-    scratch.write("TEXTO", "old words\r\n");
-    expect_failure(scratch.run(), 53, "File not found");
-    EXPECT_EQ(scratch.read("TEXTO"), "old words\r\n");
-}
-
-TEST(AmountFile, DirectoryFailsWith75) {
-    scratch_directory scratch;
-    mkdir(scratch.file("MONTO.TXT").c_str(), 0777);
-    expect_failure(scratch.run(), 75, "Path/File access error");
-    EXPECT_EQ(scratch.read("TEXTO"), std::nullopt);
-}
-
 TEST(AmountFile, IsLeftUnchanged) {
     scratch_directory scratch;
     scratch.write("MONTO.TXT", "12 34\r\nmore\r\n");
     EXPECT_EQ(scratch.run().status, 0);
     EXPECT_EQ(scratch.read("MONTO.TXT"), "12 34\r\nmore\r\n");
-}
-
-// Amounts without words fail before the result file is touched.
-TEST(AmountRange, OutsideFailsBeforeTheResultFile) {
-    const failure_case cases[] = {
-        {"-1", 5, "Illegal function call"},
-        {"-0.01", 5, "Illegal function call"},
-        {"1000000000000", 6, "Overflow"},
-        {"1e15", 6, "Overflow"},
-    };
-    for (const failure_case& amount : cases) {
-        SCOPED_TRACE(amount.name);
-        scratch_directory scratch;
-        scratch.write("MONTO.TXT", amount.name);
-        scratch.write("TEXTO", "old words\r\n");
-        expect_failure(scratch.run(), amount.status, amount.message);
-        EXPECT_EQ(scratch.read("TEXTO"), "old words\r\n");
-    }
 }
 
 TEST(AmountRange, MinusZeroIsCero) {

@@ -1,0 +1,24 @@
+#pragma once
+// The texts of the reports, looked up by message class and number.
+
+#include <cstdint>
+
+// Message classes.
+constexpr uint8_t ordinary_class = 0x10;  // the failures of a step
+constexpr uint8_t piece_class = 0x80;     // pieces of the report and the prompt
+constexpr uint8_t start_up_class = 0x98;
+constexpr uint8_t system_class = 0x9A;
+
+// Numbers of the pieces in piece_class.
+constexpr uint8_t prompt_piece = 7;    // "Hit any key to return to system"
+constexpr uint8_t in_piece = 8;        // " in "
+constexpr uint8_t module_piece = 11;   // "module "
+constexpr uint8_t address_piece = 12;  // " at address "
+// The number in system_class of the text that heads every system failure.
+constexpr uint8_t heading_piece = 255;
+// The number in ordinary_class of the text for a failure without one.
+constexpr uint8_t unprintable = 255;
+
+// The NUL-ended text of the first entry with that class and number, or
+// nullptr when the end entry comes first.
+const char* find_message(uint8_t message_class, uint8_t number);

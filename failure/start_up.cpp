@@ -1,0 +1,24 @@
+// The start of the process, before the main flow.
+
+#include "failure/run_end.h"
+#include "failure/start_up.h"
+#include "numbers/extended.h"
+#include "platform/platform.h"
+
+// The system sets up the stack and the program's memory before the program
+// runs and refuses to start it where they do not fit, and any version of it
+// that runs the program serves it; none of these is checked here. The
+// arithmetic and the file table call their hooks directly, so nothing is
+// installed and nothing needs putting back at the end.
+void start_up() {
+    set_arithmetic_settings();
+
+    output_not_console = !handle_is_console(standard_output);
+    input_not_console = !handle_is_console(standard_input);
+
+    // The system stops the program whenever its user asks from the console,
+    // whatever it is doing, and the program asks for no other treatment; what
+    // the key prompt changes and puts back is the console's settings. A
+    // console whose settings cannot be kept gets no wait that changes them.
+    if (!input_not_console && !read_console_settings(saved_break_setting)) input_not_console = true;
+}

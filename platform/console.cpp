@@ -1,0 +1,73 @@
+// The console: recognising it, writing to it, and the wait for a key.
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+static_assert(sizeof(termios) <= sizeof(console_settings::record) &&
+              alignof(termios) <= alignof(console_settings));
+
+namespace {
+
+bool set_settings(const termios& settings, int when) {
+    int answer;
+    do answer = tcsetattr(standard_input, when, &settings);
+    while (answer != 0 && errno == EINTR);
+    return answer == 0;
+}
+
+}  // namespace
+
+bool handle_is_console(int handle) {
+    struct stat info {};
+    return fstat(handle, &info) == 0 && S_ISCHR(info.st_mode) && isatty(handle) == 1;
+}
+
+void write_console(const char* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        ssize_t taken;
+        do taken = write(standard_output, bytes + i, 1);
+        while (taken < 0 && errno == EINTR);
+        // A console that refuses output has no one to tell.
+        if (taken <= 0) return;
+    }
+}
+
+bool read_console_settings(console_settings& settings) {
+    termios current{};
+    if (tcgetattr(standard_input, &current) != 0) return false;
+    std::memcpy(settings.record, &current, sizeof current);
+    return true;
+}
+
+void wait_for_key(const console_settings& usual) {
+    termios kept{};
+    std::memcpy(&kept, usual.record, sizeof kept);
+
+    // Keys struck while the report appears are discarded with the others.
+    timespec pause{0, 100'000'000};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+
+    // Each key reaches the program as it is struck, without echo; the
+    // interrupt and flow-control keys are keys like the others, so that no
+    // key ends the process with the settings left changed.
+    termios waiting = kept;
+    waiting.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    waiting.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    waiting.c_cc[VMIN] = 1;
+    waiting.c_cc[VTIME] = 0;
+    // TCSAFLUSH discards the keystrokes already waiting.
+    if (set_settings(waiting, TCSAFLUSH)) {
+        // A key that sends several bytes sends them together.
+        char key[32];
+        while (read(standard_input, key, sizeof key) < 0 && errno == EINTR) {
+        }
+    }
+    set_settings(kept, TCSANOW);
+}
