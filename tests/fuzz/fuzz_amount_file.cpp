@@ -8,22 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "numbers/extended.h"
 #include "tests/amount_file_reading.h"
+#include "tests/fuzz/fuzz_scratch.h"
 
 namespace {
-
-std::string scratch_path;
-
-void remove_scratch() {
-    if (chdir("/") != 0) return;
-    unlink((scratch_path + "/MONTO.TXT").c_str());
-    rmdir(scratch_path.c_str());
-}
 
 bool is_reading_failure(failure_code code) {
     return code == 5 || code == 6 || code == 13 || code == 14 || code == 62;
@@ -45,12 +36,7 @@ bool only_blanks_before_the_end(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    set_arithmetic_settings();
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/talquiro-fuzz.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) abort();
-    scratch_path = pattern;
-    atexit(remove_scratch);
+    start_fuzzing_in_scratch_directory();
     return 0;
 }
 
