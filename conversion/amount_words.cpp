@@ -14,6 +14,10 @@ namespace {
 double remainder;
 double group_value;
 
+// Four groups of at most 29 bytes ("SETESCIENTOS SETENTA Y SIETE "), the scale
+// words, the dollar place and the cents stay well below this.
+constexpr size_t longest_result_text = 200;
+
 struct fixed_text {
     double amount;
     const char* text;
@@ -48,6 +52,8 @@ void convert_amount() {
     // Only 0 up to 10^12 has words: twelve whole digits at most.
     if (compare_values(load(amount), 0) == less) report_failure(5);
     if (compare_values(load(amount), 1e12) != less) report_failure(6);
+    // The words are then appended without moving the text.
+    result_text.reserve(longest_result_text);
 
     for (const fixed_text& fixed : fixed_texts) {
         if (compare_values(load(amount), fixed.amount) == equal) {

@@ -9,12 +9,7 @@
 
 #include <cstdint>
 
-// Sign, 15-bit exponent biased by 16383, and a 64-bit significand with an
-// explicit integer bit, laid out as the x87 keeps it in memory.
-struct extended {
-    uint64_t significand;
-    uint16_t sign_exponent;
-};
+#include "numbers/extended_layout.h"
 
 enum class arithmetic_fault : uint8_t { invalid_operation, division_by_zero, overflow };
 

@@ -2,7 +2,6 @@
 // long double values under the arithmetic settings, and nothing is rounded
 // to double or single before a store asks for it.
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <fpu_control.h>
@@ -15,13 +14,20 @@ static_assert(LDBL_MANT_DIG == 64 && LDBL_MIN_EXP == -16381 && LDBL_MAX_EXP == 1
 namespace native_arithmetic {
 namespace {
 
-// The ten bytes of an extended value are those of a long double in memory,
-// and the padding after them is padding in both.
-static_assert(sizeof(extended) == sizeof(long double));
+long double native(extended value) { return value.value; }
 
-long double native(extended value) { return std::bit_cast<long double>(value); }
+extended packed(long double value) { return {value}; }
 
-extended packed(long double value) { return std::bit_cast<extended>(value); }
+// 2^63: from here up every extended value is whole, and below it adding 2^63
+// of the same sign leaves a sum whose last place is 1.
+constexpr long double whole_from = 0x1p63L;
+
+// Requires |x| < 2^63. x rounded to a whole number as the settings round, to
+// nearest, ties to even, without touching them: the sum drops the fraction.
+long double nearest_whole(long double x) {
+    const long double shift = x < 0 ? -whole_from : whole_from;
+    return (x + shift) - shift;
+}
 
 // Every result passes here before it is used: the settings mask the faults,
 // so a fault shows as a value that is not finite, and no operand ever is.
@@ -57,13 +63,24 @@ extended divide(extended a, extended b) {
     return checked(dividend / divisor);
 }
 
-extended floor_value(extended x) { return packed(std::floor(native(x))); }
+// The library's floor changes the rounding setting around each call; this
+// one rounds to nearest and steps down when that went up.
+extended floor_value(extended x) {
+    const long double value = native(x);
+    if (!(std::fabs(value) < whole_from)) return x;
+    const long double whole = nearest_whole(value);
+    // A whole x keeps its own bits: minus zero stays minus zero.
+    if (whole == value) return x;
+    return packed(whole > value ? whole - 1 : whole);
+}
 
 int16_t to_table_index(extended x) {
-    // rint rounds as the settings say: to nearest, ties to even.
-    const long double whole = std::rint(native(x));
+    const long double value = native(x);
+    const long double whole = std::fabs(value) < whole_from ? nearest_whole(value) : value;
     if (!(whole >= -32768 && whole <= 32767)) arithmetic_fault_hook(arithmetic_fault::invalid_operation);
-    return static_cast<int16_t>(whole);
+    // Exact as a double, whose conversion to an integer needs no change of
+    // the rounding setting as the x87 one does.
+    return static_cast<int16_t>(static_cast<double>(whole));
 }
 
 ordering compare_values(extended a, extended b) {

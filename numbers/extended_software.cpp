@@ -41,7 +41,8 @@ format_range use_range(format_range range) {
 }
 
 // The exact value of an extended operand.
-void unpack(mpfr_ptr out, extended x) {
+void unpack(mpfr_ptr out, extended value) {
+    const extended_bits x = bits_of(value);
     const bool negative = (x.sign_exponent & sign_bit) != 0;
     const int field = x.sign_exponent & exponent_field;
     assert(field != exponent_field);
@@ -58,7 +59,7 @@ void unpack(mpfr_ptr out, extended x) {
 // The extended value of a number that the format holds exactly.
 extended pack(mpfr_srcptr value) {
     const uint16_t sign = mpfr_signbit(value) ? sign_bit : uint16_t{0};
-    if (mpfr_zero_p(value)) return extended{0, sign};
+    if (mpfr_zero_p(value)) return of_bits({0, sign});
     const mpfr_exp_t exponent = mpfr_get_exp(value);
     // From 2^-16382 up the significand carries the integer bit; below it the
     // value is a subnormal one, a multiple of 2^-16445.
@@ -69,7 +70,7 @@ extended pack(mpfr_srcptr value) {
     MPFR_DECL_INIT(scaled, extended_precision);
     mpfr_mul_2si(scaled, value, shift, MPFR_RNDN);
     mpfr_abs(scaled, scaled, MPFR_RNDN);
-    return extended{mpfr_get_uj(scaled, MPFR_RNDN), static_cast<uint16_t>(sign | field)};
+    return of_bits({mpfr_get_uj(scaled, MPFR_RNDN), static_cast<uint16_t>(sign | field)});
 }
 
 // The result of an operation already rounded to 64 bits in the extended

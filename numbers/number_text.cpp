@@ -5,6 +5,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "numbers/number_text.h"
 
@@ -81,6 +82,15 @@ void append_exponent_form(std::string& text, const decimal_digits& number) {
 std::string format_number_text(double x) {
     assert(std::isfinite(x));
     std::string text(x < 0 ? "-" : " ");
+    // A whole number below 10^16 has 16 digits at most, all kept exactly, and
+    // its text is its digits; the cents always take this way.
+    const double magnitude = std::fabs(x);
+    if (magnitude < 1e16 && static_cast<double>(static_cast<uint64_t>(magnitude)) == magnitude) {
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(magnitude));
+        text.append(digits, written.ptr);
+        return text;
+    }
     const decimal_digits number = rounded_digits(std::fabs(x));
     const int whole_digits = number.count + number.exponent;
     if (number.exponent < -significant_digits || number.exponent > significant_digits ||

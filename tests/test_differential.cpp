@@ -51,14 +51,15 @@ to bits_as(from value) {
 
 // The exponent of the leading bit of a value that is not zero; zero counts
 // as far below every other value.
-int binary_exponent(extended x) {
+int binary_exponent(extended value) {
+    const extended_bits x = bits_of(value);
     const int field = x.sign_exponent & 0x7FFF;
     if (x.significand == 0) return -100000;
     if (field == 0) return 63 - std::countl_zero(x.significand) - 16445;
     return field - 16383;
 }
 
-bool negative(extended x) { return (x.sign_exponent & 0x8000) != 0; }
+bool negative(extended x) { return (bits_of(x).sign_exponent & 0x8000) != 0; }
 
 double random_finite_double(uint64_t& state) {
     for (;;) {
@@ -106,20 +107,20 @@ extended random_operand(uint64_t& state) {
     case 6: {
         // Anywhere in the normal range.
         const uint16_t field = static_cast<uint16_t>(1 + below(state, 0x7FFE));
-        return extended{next_random(state) | 0x8000000000000000, static_cast<uint16_t>(sign | field)};
+        return of_bits({next_random(state) | 0x8000000000000000, static_cast<uint16_t>(sign | field)});
     }
     case 7: {
         // Subnormal, or normal close to the smallest normal value.
         const uint16_t field = static_cast<uint16_t>(below(state, 70));
         const uint64_t significand = next_random(state) >> below(state, 64);
         const uint64_t top = field == 0 ? 0 : 0x8000000000000000;
-        return extended{field == 0 ? significand & 0x7FFFFFFFFFFFFFFF : significand | top,
-                        static_cast<uint16_t>(sign | field)};
+        return of_bits({field == 0 ? significand & 0x7FFFFFFFFFFFFFFF : significand | top,
+                        static_cast<uint16_t>(sign | field)});
     }
     default: {
         // Near 1, with all 64 bits in use: the ties of the 64-bit rounding.
         const uint16_t field = static_cast<uint16_t>(16383 - 70 + below(state, 140));
-        return extended{next_random(state) | 0x8000000000000000, static_cast<uint16_t>(sign | field)};
+        return of_bits({next_random(state) | 0x8000000000000000, static_cast<uint16_t>(sign | field)});
     }
     }
 }
@@ -135,7 +136,7 @@ bool may_fault(operation op, extended a, extended b) {
     case operation::add:
     case operation::subtract: return std::max(ea, eb) >= 16383;
     case operation::multiply: return ea + eb >= 16382;
-    case operation::divide: return b.significand == 0 || ea - eb >= 16382;
+    case operation::divide: return bits_of(b).significand == 0 || ea - eb >= 16382;
     }
     return true;
 }
@@ -153,25 +154,25 @@ extended apply(operation op, extended a, extended b) {
 // Stores that round beyond the destination's largest value end the run too.
 bool double_overflows(extended x) {
     const int e = binary_exponent(x);
-    return e > 1023 || (e == 1023 && x.significand >= 0xFFFFFFFFFFFFF800);
+    return e > 1023 || (e == 1023 && bits_of(x).significand >= 0xFFFFFFFFFFFFF800);
 }
 
 bool single_overflows(extended x) {
     const int e = binary_exponent(x);
-    return e > 127 || (e == 127 && x.significand >= 0xFFFFFF8000000000);
+    return e > 127 || (e == 127 && bits_of(x).significand >= 0xFFFFFF8000000000);
 }
 
 bool index_out_of_range(extended x) {
     const int e = binary_exponent(x);
-    return e > 14 || (e == 14 && !negative(x) && x.significand >= 0xFFFF000000000000);
+    return e > 14 || (e == 14 && !negative(x) && bits_of(x).significand >= 0xFFFF000000000000);
 }
 
 // Everything one expression produced, in order.
 struct trace {
     std::vector<uint64_t> values;
     void add(extended x) {
-        values.push_back(x.significand);
-        values.push_back(x.sign_exponent);
+        values.push_back(bits_of(x).significand);
+        values.push_back(bits_of(x).sign_exponent);
     }
     void add(uint64_t value) { values.push_back(value); }
 };
@@ -183,12 +184,12 @@ trace evaluate_expression(uint64_t seed, std::ostringstream* description) {
     uint64_t state = seed;
     trace result;
     extended value = random_operand(state);
-    if (description) *description << "operand {0x" << value.significand << ", 0x" << value.sign_exponent << "}";
+    if (description) *description << "operand {0x" << bits_of(value).significand << ", 0x" << bits_of(value).sign_exponent << "}";
     for (int step = 0; step < 2; ++step) {
         const auto op = static_cast<operation>(below(state, 4));
         const extended operand = random_operand(state);
         if (description)
-            *description << " op " << int(op) << " {0x" << operand.significand << ", 0x" << operand.sign_exponent
+            *description << " op " << int(op) << " {0x" << bits_of(operand).significand << ", 0x" << bits_of(operand).sign_exponent
                          << "}";
         if (may_fault(op, value, operand)) continue;
         value = apply(op, value, operand);

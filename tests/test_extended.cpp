@@ -10,21 +10,14 @@
 
 #include "numbers/extended.h"
 
-namespace {
-
-// The significand and the sign with the biased exponent, as the x87 keeps them.
-struct bits {
-    uint64_t significand;
-    uint16_t sign_exponent;
-};
-
-bool operator==(bits a, bits b) { return a.significand == b.significand && a.sign_exponent == b.sign_exponent; }
-
-void PrintTo(bits value, std::ostream* out) {
+void PrintTo(extended_bits value, std::ostream* out) {
     *out << std::hex << "{0x" << value.significand << ", 0x" << value.sign_exponent << "}" << std::dec;
 }
 
-bits bits_of(extended x) { return {x.significand, x.sign_exponent}; }
+namespace {
+
+// The significand and the sign with the biased exponent, as the x87 keeps them.
+using bits = extended_bits;
 
 uint64_t bits_of(double x) {
     uint64_t result;

@@ -15,10 +15,10 @@ TEST(NativeSettings, SixtyFourBitsToNearestWhateverWasSetBefore) {
     set_arithmetic_settings();
     const extended one_and_ulp = load(1.0) + 0x1p-63;
     const extended third = load(1.0) / 3;
-    EXPECT_EQ(one_and_ulp.significand, 0x8000000000000001u);
-    EXPECT_EQ(third.significand, 0xAAAAAAAAAAAAAAABu);  // rounded up: to nearest
+    EXPECT_EQ(bits_of(one_and_ulp).significand, 0x8000000000000001u);
+    EXPECT_EQ(bits_of(third).significand, 0xAAAAAAAAAAAAAAABu);  // rounded up: to nearest
     // From 2^63 up the integer load adds 2^64, which 53 bits would round.
-    EXPECT_EQ(load_integer(0xFFFFFFFFFFFFFFFF).significand, 0xFFFFFFFFFFFFFFFFu);
+    EXPECT_EQ(bits_of(load_integer(0xFFFFFFFFFFFFFFFF)).significand, 0xFFFFFFFFFFFFFFFFu);
 }
 
 }  // namespace

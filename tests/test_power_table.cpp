@@ -9,11 +9,11 @@
 namespace {
 
 // A positive normal value of 64-bit precision in the extended layout.
-extended packed(const mpfr_t value) {
+extended_bits packed(const mpfr_t value) {
     mpz_t significand;
     mpz_init(significand);
     const mpfr_exp_t exponent = mpfr_get_z_2exp(significand, value);
-    extended result{};
+    extended_bits result{};
     result.significand = mpz_get_ui(significand);
     result.sign_exponent = static_cast<uint16_t>(exponent + 63 + 16383);
     mpz_clear(significand);
@@ -22,11 +22,11 @@ extended packed(const mpfr_t value) {
 
 // The exact value of `decimal` rounded to a 64-bit significand, to nearest,
 // ties to even.
-extended correctly_rounded(const char* decimal) {
+extended_bits correctly_rounded(const char* decimal) {
     mpfr_t value;
     mpfr_init2(value, 64);
     mpfr_set_str(value, decimal, 10, MPFR_RNDN);
-    const extended result = packed(value);
+    const extended_bits result = packed(value);
     mpfr_clear(value);
     return result;
 }
@@ -39,8 +39,8 @@ TEST(PowerTable, EachEntryIsTheNearestExtendedPower) {
                 char decimal[16];
                 snprintf(decimal, sizeof decimal, "1e%d", sign == 0 ? digit * step : -digit * step);
                 SCOPED_TRACE(decimal);
-                const extended expected = correctly_rounded(decimal);
-                const extended entry = power_table[sign][group][digit - 1];
+                const extended_bits expected = correctly_rounded(decimal);
+                const extended_bits entry = bits_of(power_table[sign][group][digit - 1]);
                 EXPECT_EQ(entry.significand, expected.significand);
                 EXPECT_EQ(entry.sign_exponent, expected.sign_exponent);
             }
@@ -55,10 +55,10 @@ TEST(PowerTable, OverflowLimitIsTheLargestDoublePlusHalfAUnit) {
     mpfr_set_ui_2exp(limit, 1, 1024, MPFR_RNDN);
     mpfr_set_ui_2exp(half_unit, 1, 970, MPFR_RNDN);
     EXPECT_EQ(mpfr_sub(limit, limit, half_unit, MPFR_RNDN), 0);  // exact
-    const extended expected = packed(limit);
+    const extended_bits expected = packed(limit);
     mpfr_clears(limit, half_unit, static_cast<mpfr_ptr>(nullptr));
-    EXPECT_EQ(overflow_limit.significand, expected.significand);
-    EXPECT_EQ(overflow_limit.sign_exponent, expected.sign_exponent);
+    EXPECT_EQ(bits_of(overflow_limit).significand, expected.significand);
+    EXPECT_EQ(bits_of(overflow_limit).sign_exponent, expected.sign_exponent);
 }
 
 }  // namespace

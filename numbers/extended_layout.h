@@ -1,0 +1,53 @@
+#pragma once
+// How an extended value is held. Where long double is the x87 double-extended
+// format, in a long double, so that a value stays on the x87 unit from one
+// operation to the next; everywhere else as its bits. Either way bits_of and
+// of_bits give the value as the x87 keeps it in memory.
+
+#include <bit>
+#include <cfloat>
+#include <cstdint>
+
+// Sign, 15-bit exponent biased by 16383, and a 64-bit significand with an
+// explicit integer bit.
+struct extended_bits {
+    uint64_t significand;
+    uint16_t sign_exponent;
+
+    bool operator==(const extended_bits&) const = default;
+};
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+
+struct extended {
+    long double value;
+};
+
+// The bytes of a long double with the padding after its ten written out, so
+// that a constant can be made from its bits.
+struct long_double_image {
+    uint64_t significand;
+    uint16_t sign_exponent;
+    uint16_t padding[(sizeof(long double) - 10) / 2];
+};
+static_assert(sizeof(long_double_image) == sizeof(long double));
+
+constexpr extended of_bits(extended_bits bits) {
+    return {std::bit_cast<long double>(long_double_image{bits.significand, bits.sign_exponent, {}})};
+}
+
+inline extended_bits bits_of(extended x) {
+    const long_double_image image = std::bit_cast<long_double_image>(x.value);
+    return {image.significand, image.sign_exponent};
+}
+
+#else
+
+struct extended {
+    extended_bits bits;
+};
+
+constexpr extended of_bits(extended_bits bits) { return {bits}; }
+constexpr extended_bits bits_of(extended x) { return x.bits; }
+
+#endif
