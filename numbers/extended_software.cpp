@@ -103,6 +103,18 @@ void rounded_to(mpfr_ptr stored, extended x, format_range range) {
     if (mpfr_inf_p(stored)) arithmetic_fault_hook(arithmetic_fault::overflow);
 }
 
+// One of MPFR's four operations on two extended operands, rounded to the
+// extended format.
+extended operated(int (*operation)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t), extended a, extended b) {
+    const format_range previous = use_range(extended_range);
+    MPFR_DECL_INIT(left, extended_precision);
+    MPFR_DECL_INIT(right, extended_precision);
+    MPFR_DECL_INIT(result, extended_precision);
+    unpack(left, a);
+    unpack(right, b);
+    return finished(result, operation(result, left, right, MPFR_RNDN), previous);
+}
+
 }  // namespace
 
 // MPFR has no settings of its own to establish: each operation sets its range.
@@ -126,46 +138,15 @@ extended load_integer(uint64_t value) {
     return pack(exact);
 }
 
-extended add(extended a, extended b) {
-    const format_range previous = use_range(extended_range);
-    MPFR_DECL_INIT(left, extended_precision);
-    MPFR_DECL_INIT(right, extended_precision);
-    MPFR_DECL_INIT(result, extended_precision);
-    unpack(left, a);
-    unpack(right, b);
-    return finished(result, mpfr_add(result, left, right, MPFR_RNDN), previous);
-}
-
-extended subtract(extended a, extended b) {
-    const format_range previous = use_range(extended_range);
-    MPFR_DECL_INIT(left, extended_precision);
-    MPFR_DECL_INIT(right, extended_precision);
-    MPFR_DECL_INIT(result, extended_precision);
-    unpack(left, a);
-    unpack(right, b);
-    return finished(result, mpfr_sub(result, left, right, MPFR_RNDN), previous);
-}
-
-extended multiply(extended a, extended b) {
-    const format_range previous = use_range(extended_range);
-    MPFR_DECL_INIT(left, extended_precision);
-    MPFR_DECL_INIT(right, extended_precision);
-    MPFR_DECL_INIT(result, extended_precision);
-    unpack(left, a);
-    unpack(right, b);
-    return finished(result, mpfr_mul(result, left, right, MPFR_RNDN), previous);
-}
+extended add(extended a, extended b) { return operated(mpfr_add, a, b); }
+extended subtract(extended a, extended b) { return operated(mpfr_sub, a, b); }
+extended multiply(extended a, extended b) { return operated(mpfr_mul, a, b); }
 
 extended divide(extended a, extended b) {
-    const format_range previous = use_range(extended_range);
-    MPFR_DECL_INIT(left, extended_precision);
-    MPFR_DECL_INIT(right, extended_precision);
-    MPFR_DECL_INIT(result, extended_precision);
-    unpack(left, a);
-    unpack(right, b);
     // 0 / 0 has no value at all and is an invalid operation instead.
-    if (mpfr_zero_p(right) && !mpfr_zero_p(left)) arithmetic_fault_hook(arithmetic_fault::division_by_zero);
-    return finished(result, mpfr_div(result, left, right, MPFR_RNDN), previous);
+    if (bits_of(b).significand == 0 && bits_of(a).significand != 0)
+        arithmetic_fault_hook(arithmetic_fault::division_by_zero);
+    return operated(mpfr_div, a, b);
 }
 
 extended floor_value(extended x) {
