@@ -1,6 +1,9 @@
 // Every text that a report or the prompt can print; no other is ever printed.
 
+#include <cstring>
+
 #include "failure/message_table.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -65,4 +68,8 @@ const char* find_message(uint8_t message_class, uint8_t number) {
         if (key == wanted) return entry.text;
     }
     return nullptr;
+}
+
+void write_text(const char* text) {
+    write_console(text, std::strlen(text));
 }

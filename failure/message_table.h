@@ -1,5 +1,6 @@
 #pragma once
-// The texts of the reports, looked up by message class and number.
+// The texts of the reports, looked up by message class and number, and how
+// they reach the console.
 
 #include <cstdint>
 
@@ -22,3 +23,9 @@ constexpr uint8_t unprintable = 255;
 // The NUL-ended text of the first entry with that class and number, or
 // nullptr when the end entry comes first.
 const char* find_message(uint8_t message_class, uint8_t number);
+
+// Every line end of a report and of the prompt.
+constexpr char line_end[] = "\r\n";
+
+// Writes the NUL-ended text to the console, byte by byte.
+void write_text(const char* text);

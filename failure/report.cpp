@@ -1,7 +1,5 @@
 // The failure report.
 
-#include <cstring>
-
 #include "failure/location.h"
 #include "failure/message_table.h"
 #include "failure/report.h"
@@ -11,12 +9,6 @@
 namespace {
 
 constexpr char module_name[] = "TALQUIRO";
-constexpr char line_end[] = "\r\n";
-
-void write_text(const char* text) {
-    write_console(text, std::strlen(text));
-}
-
 // Four upper-case hexadecimal digits, leading zeros kept.
 void write_hexadecimal(uint16_t value) {
     constexpr char digits[] = "0123456789ABCDEF";

@@ -1,7 +1,5 @@
 // The end of a run: the key prompt and the exit status.
 
-#include <cstring>
-
 #include "conversion/file_channel.h"
 #include "failure/location.h"
 #include "failure/message_table.h"
@@ -13,12 +11,6 @@ bool output_not_console = true;
 console_settings saved_break_setting{};
 
 namespace {
-
-constexpr char line_end[] = "\r\n";
-
-void write_text(const char* text) {
-    write_console(text, std::strlen(text));
-}
 
 // The wait puts saved_break_setting back, whatever happens to the key.
 void key_prompt() {
