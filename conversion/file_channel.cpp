@@ -41,20 +41,35 @@ file_channel& open_channel_of(int number) {
     report_failure(failure);
 }
 
+// Another run of the tool, or another program, may hold the file for a
+// moment: an opening that meets its lock is tried again a few times, about a
+// second in all, before the refusal stands.
+constexpr int sharing_retries = 20;
+constexpr unsigned sharing_retry_pause_ms = 50;
+
+outcome open_sharing_retried(const char* name, file_access access, system_handle& handle) {
+    outcome answer = open_existing(name, access, handle);
+    for (int retry = 0; retry < sharing_retries && answer == outcome::sharing_refused; ++retry) {
+        pause_for(sharing_retry_pause_ms);
+        answer = open_existing(name, access, handle);
+    }
+    return answer;
+}
+
 void open_for_reading(file_channel& channel, const char* name) {
-    const outcome answer = open_existing(name, file_access::reading, channel.handle);
+    const outcome answer = open_sharing_retried(name, file_access::reading, channel.handle);
     if (answer != outcome::done) fail_channel(file_step::open_amount, answer);
 }
 
 // A file that the creation made stays behind, empty, when the opening after
 // it fails.
 void open_for_writing(file_channel& channel, const char* name) {
-    outcome answer = open_existing(name, file_access::writing, channel.handle);
+    outcome answer = open_sharing_retried(name, file_access::writing, channel.handle);
     if (answer == outcome::done) return;
     if (answer != outcome::not_found) fail_channel(file_step::open_result, answer);
     answer = create_empty(name);
     if (answer != outcome::done) fail_channel(file_step::create_result, answer);
-    answer = open_existing(name, file_access::writing, channel.handle);
+    answer = open_sharing_retried(name, file_access::writing, channel.handle);
     if (answer != outcome::done) fail_channel(file_step::open_created_result, answer);
 }
 
@@ -84,7 +99,7 @@ void open_channel(int number, const char* name, channel_mode mode) {
     *channel = file_channel{};
     channel->number = static_cast<uint8_t>(number);
     channel->mode = mode;
-    channel->handle = -1;
+    channel->handle = no_handle;
     channel->truncate_pending = mode == channel_mode::writing;
     channel_in_transit = channel;
     if (mode == channel_mode::reading) open_for_reading(*channel, system_name);
@@ -134,7 +149,7 @@ void close_channel(int number) {
     }
     const outcome closed = close_file(channel->handle);
     // The system has taken the handle back, whatever it answered.
-    channel->handle = -1;
+    channel->handle = no_handle;
     if (closed != outcome::done) fail_channel(file_step::close_file, closed);
     release_channel_in_transit();
 }
@@ -144,7 +159,7 @@ void release_channel_in_transit() {
     if (channel == nullptr) return;
     channel_in_transit = nullptr;
     // The channel is given up, whatever the system answers.
-    if (channel->handle >= 0) close_file(channel->handle);
+    if (channel->handle != no_handle) close_file(channel->handle);
     if (open_channels[channel->number] == channel) open_channels[channel->number] = nullptr;
     std::free(channel);
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/platform.h"
+
 constexpr uint16_t channel_buffer_size = 512;
 
 enum class channel_mode : uint8_t { reading, writing };
@@ -11,7 +13,7 @@ enum class channel_mode : uint8_t { reading, writing };
 struct file_channel {
     uint8_t number;
     channel_mode mode;
-    int handle;
+    system_handle handle;
     // Writing: the bytes waiting. Reading: the index of the next byte to hand out.
     uint16_t buffer_position;
     // Reading: how many bytes the last block read placed in the buffer.

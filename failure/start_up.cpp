@@ -11,10 +11,11 @@
 // arithmetic and the file table call their hooks directly, so nothing is
 // installed and nothing needs putting back at the end.
 void start_up() {
+    prepare_process();
     set_arithmetic_settings();
 
-    output_not_console = !handle_is_console(standard_output);
-    input_not_console = !handle_is_console(standard_input);
+    output_not_console = !handle_is_console(standard_handle::output);
+    input_not_console = !handle_is_console(standard_handle::input);
 
     // The system stops the program whenever its user asks from the console,
     // whatever it is doing, and the program asks for no other treatment; what

@@ -28,34 +28,54 @@ enum class outcome : uint8_t {
 
 enum class file_access : uint8_t { reading, writing };
 
+// The system's handle of an open file: a descriptor on one system, a handle
+// of the system's own on another; wide enough for either.
+using system_handle = intptr_t;
+constexpr system_handle no_handle = -1;
+
 // Opens an existing file without creating it or cutting it. A directory is
 // refused as access_refused.
-outcome open_existing(const char* name, file_access access, int& handle);
+outcome open_existing(const char* name, file_access access, system_handle& handle);
 
 // Creates the file empty with ordinary attributes and closes it again. A file
 // that another process created meanwhile is left as it is and counts as done.
 outcome create_empty(const char* name);
 
 // Reads up to `capacity` bytes; `delivered` is 0 at the end of the file.
-outcome read_block(int handle, uint8_t* buffer, size_t capacity, size_t& delivered);
+outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered);
 
 // Writes `count` bytes at the current position; `written` tells how many the
 // system took. A count of 0 cuts a regular file at the current position and
 // does nothing on a device.
-outcome write_block(int handle, const uint8_t* bytes, size_t count, size_t& written);
+outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, size_t& written);
 
 // Moves the file position to the end; a device has no end and stays as it is.
-outcome move_to_end(int handle);
+outcome move_to_end(system_handle handle);
 
 // The handle is given back whatever the answer.
-outcome close_file(int handle);
+outcome close_file(system_handle handle);
 
-constexpr int standard_input = 0;
-constexpr int standard_output = 1;
+// What tells one file from another, whatever names lead to it.
+struct file_identity {
+    uint64_t volume;
+    uint64_t file;
+};
+outcome identify_file(system_handle handle, file_identity& identity);
+
+// Waits about that many milliseconds.
+void pause_for(unsigned milliseconds);
+
+// Readies the process before anything else runs: a standard handle that is
+// missing is opened on the null device, so that no file of the run takes
+// its place, and a write past a size limit or into a pipe without a reader
+// is refused like any other write instead of ending the process.
+void prepare_process();
+
+enum class standard_handle : uint8_t { input, output };
 
 // Whether the standard handle is the console: a terminal, not a file, a pipe,
 // the null device or another device.
-bool handle_is_console(int handle);
+bool handle_is_console(standard_handle which);
 
 // Byte-wise, unbuffered output to standard output.
 void write_console(const char* bytes, size_t count);

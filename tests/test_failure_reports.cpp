@@ -208,7 +208,7 @@ TEST(FailureAddress, EachStepHasAnOffsetOfItsOwn) {
 
 // One system call refused by strace: the file it is made on, the call, the
 // error the system answers, and which of the calls on that file it is (0:
-// every one).
+// every one; -N: the Nth and every one after it).
 struct injection {
     const char* file;
     const char* call;
@@ -240,7 +240,8 @@ std::vector<std::string> strace_arguments(const scratch_directory& scratch, cons
             arguments.insert(arguments.end(), {"-P", refusal.file, "-P", scratch.file(refusal.file)});
         }
         std::string expression = std::string("inject=") + refusal.call + ":error=" + refusal.error;
-        if (refusal.when != 0) expression += ":when=" + std::to_string(refusal.when);
+        if (refusal.when > 0) expression += ":when=" + std::to_string(refusal.when);
+        if (refusal.when < 0) expression += ":when=" + std::to_string(-refusal.when) + "+";
         arguments.insert(arguments.end(), {"-e", expression});
     }
     return arguments;
@@ -288,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(AmountFile, refusals_fail, testing::Values(
 INSTANTIATE_TEST_SUITE_P(ResultFileOpening, refusals_fail, testing::Values(
     injected_case{"FirstPathNotFound", {{"TEXTO", "openat", "ENOTDIR", 1}}, old_result, nullptr,
                   {"Path not found"}, 76, result_holds(old_words)},
-    injected_case{"FirstSharingRefused", {{"TEXTO", "openat", "ETXTBSY", 1}}, old_result, nullptr,
+    // A lock is waited for: every attempt meets it.
+    injected_case{"FirstSharingRefused", {{"TEXTO", "openat", "ETXTBSY", 0}}, old_result, nullptr,
                   {"Permission denied"}, 70, result_holds(old_words)},
     injected_case{"FirstNoFreeHandle", {{"TEXTO", "openat", "EMFILE", 1}}, old_result, nullptr,
                   {"Too many files"}, 67, result_holds(old_words)},
@@ -305,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(ResultFileOpening, refusals_fail, testing::Values(
                   {"File not found"}, 53, result_holds("")},
     injected_case{"AfterCreationPathNotFound", {{"TEXTO", "openat", "ENOTDIR", 3}}, no_result, nullptr,
                   {"Too many files"}, 67, result_holds("")},
-    injected_case{"AfterCreationSharingRefused", {{"TEXTO", "openat", "ETXTBSY", 3}}, no_result, nullptr,
+    injected_case{"AfterCreationSharingRefused", {{"TEXTO", "openat", "ETXTBSY", -3}}, no_result, nullptr,
                   {"Permission denied"}, 70, result_holds("")},
     injected_case{"AfterCreationAccessRefused", {{"TEXTO", "openat", "EACCES", 3}}, no_result, nullptr,
                   {"Path/File access error"}, 75, result_holds("")},

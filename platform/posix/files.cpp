@@ -77,9 +77,12 @@ bool is_regular(int handle) {
     return fstat(handle, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The descriptor that a handle of the interface holds.
+int descriptor(system_handle handle) { return static_cast<int>(handle); }
+
 }  // namespace
 
-outcome open_existing(const char* name, file_access access, int& handle) {
+outcome open_existing(const char* name, file_access access, system_handle& handle) {
     const int flags = (access == file_access::reading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY;
     int opened;
     do opened = open(name, flags);
@@ -112,44 +115,55 @@ outcome create_empty(const char* name) {
     return outcome::done;
 }
 
-outcome read_block(int handle, uint8_t* buffer, size_t capacity, size_t& delivered) {
+outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered) {
+    const int file = descriptor(handle);
     ssize_t count;
-    do count = read(handle, buffer, capacity);
+    do count = read(file, buffer, capacity);
     while (count < 0 && errno == EINTR);
-    if (count < 0) return refusal_on(handle);
+    if (count < 0) return refusal_on(file);
     delivered = static_cast<size_t>(count);
     return outcome::done;
 }
 
-outcome write_block(int handle, const uint8_t* bytes, size_t count, size_t& written) {
+outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, size_t& written) {
+    const int file = descriptor(handle);
     written = 0;
     if (count == 0) {
-        if (!is_regular(handle)) return outcome::done;
-        const off_t position = lseek(handle, 0, SEEK_CUR);
-        if (position < 0 || ftruncate(handle, position) != 0) return refusal_on(handle);
+        if (!is_regular(file)) return outcome::done;
+        const off_t position = lseek(file, 0, SEEK_CUR);
+        if (position < 0 || ftruncate(file, position) != 0) return refusal_on(file);
         return outcome::done;
     }
     while (written < count) {
-        const ssize_t taken = write(handle, bytes + written, count - written);
+        const ssize_t taken = write(file, bytes + written, count - written);
         if (taken < 0 && errno == EINTR) continue;
-        if (taken < 0) return refusal_on(handle);
+        if (taken < 0) return refusal_on(file);
         if (taken == 0) return outcome::disk_full;
         written += static_cast<size_t>(taken);
     }
     return outcome::done;
 }
 
-outcome move_to_end(int handle) {
-    if (lseek(handle, 0, SEEK_END) >= 0 || errno == ESPIPE) return outcome::done;
-    return refusal_on(handle);
+outcome move_to_end(system_handle handle) {
+    const int file = descriptor(handle);
+    if (lseek(file, 0, SEEK_END) >= 0 || errno == ESPIPE) return outcome::done;
+    return refusal_on(file);
 }
 
-outcome close_file(int handle) {
-    if (close(handle) == 0) return outcome::done;
+outcome close_file(system_handle handle) {
+    if (close(descriptor(handle)) == 0) return outcome::done;
     const int number = errno;
     // After EINTR the handle is released all the same. The handle is gone
     // once close returns, so a failure of the medium here reads as on a disk:
     // the kinds differ only for a medium that is missing or unknown, which a
     // close does not meet.
     return number == EINTR ? outcome::done : refusal(number, false);
+}
+
+outcome identify_file(system_handle handle, file_identity& identity) {
+    const int file = descriptor(handle);
+    struct stat info {};
+    if (fstat(file, &info) != 0) return refusal_on(file);
+    identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    return outcome::done;
 }

@@ -16,14 +16,15 @@ namespace {
 
 bool set_settings(const termios& settings, int when) {
     int answer;
-    do answer = tcsetattr(standard_input, when, &settings);
+    do answer = tcsetattr(STDIN_FILENO, when, &settings);
     while (answer != 0 && errno == EINTR);
     return answer == 0;
 }
 
 }  // namespace
 
-bool handle_is_console(int handle) {
+bool handle_is_console(standard_handle which) {
+    const int handle = which == standard_handle::input ? STDIN_FILENO : STDOUT_FILENO;
     struct stat info {};
     return fstat(handle, &info) == 0 && S_ISCHR(info.st_mode) && isatty(handle) == 1;
 }
@@ -31,7 +32,7 @@ bool handle_is_console(int handle) {
 void write_console(const char* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         ssize_t taken;
-        do taken = write(standard_output, bytes + i, 1);
+        do taken = write(STDOUT_FILENO, bytes + i, 1);
         while (taken < 0 && errno == EINTR);
         // A console that refuses output has no one to tell.
         if (taken <= 0) return;
@@ -40,7 +41,7 @@ void write_console(const char* bytes, size_t count) {
 
 bool read_console_settings(console_settings& settings) {
     termios current{};
-    if (tcgetattr(standard_input, &current) != 0) return false;
+    if (tcgetattr(STDIN_FILENO, &current) != 0) return false;
     std::memcpy(settings.record, &current, sizeof current);
     return true;
 }
@@ -66,7 +67,7 @@ void wait_for_key(const console_settings& usual) {
     if (set_settings(waiting, TCSAFLUSH)) {
         // A key that sends several bytes sends them together.
         char key[32];
-        while (read(standard_input, key, sizeof key) < 0 && errno == EINTR) {
+        while (read(STDIN_FILENO, key, sizeof key) < 0 && errno == EINTR) {
         }
     }
     set_settings(kept, TCSANOW);

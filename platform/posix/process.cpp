@@ -1,0 +1,39 @@
+// Where the program lies, and the end of the process.
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+// The first byte of the program's image, placed by the linker.
+extern "C" const char __executable_start[];
+
+uint16_t code_base() {
+    // The 64 KiB block where the system placed the program's code.
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__executable_start) >> 16);
+}
+
+void end_process(int status) {
+    _exit(status);
+}
+
+void pause_for(unsigned milliseconds) {
+    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1'000'000};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+void prepare_process() {
+    for (int handle = STDIN_FILENO; handle <= STDERR_FILENO; ++handle) {
+        if (fcntl(handle, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest free descriptor is the missing one.
+        const int opened = open("/dev/null", handle == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != handle) close(opened);
+    }
+    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
+}
