@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/posix/interrupted.h"
 
 static_assert(sizeof(termios) <= sizeof(console_settings::record) &&
               alignof(termios) <= alignof(console_settings));
@@ -15,10 +16,7 @@ static_assert(sizeof(termios) <= sizeof(console_settings::record) &&
 namespace {
 
 bool set_settings(const termios& settings, int when) {
-    int answer;
-    do answer = tcsetattr(STDIN_FILENO, when, &settings);
-    while (answer != 0 && errno == EINTR);
-    return answer == 0;
+    return retry_interrupted([&] { return tcsetattr(STDIN_FILENO, when, &settings); }) == 0;
 }
 
 }  // namespace
@@ -31,9 +29,7 @@ bool handle_is_console(standard_handle which) {
 
 void write_console(const char* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        ssize_t taken;
-        do taken = write(STDOUT_FILENO, bytes + i, 1);
-        while (taken < 0 && errno == EINTR);
+        const ssize_t taken = retry_interrupted([&] { return write(STDOUT_FILENO, bytes + i, 1); });
         // A console that refuses output has no one to tell.
         if (taken <= 0) return;
     }
@@ -51,9 +47,7 @@ void wait_for_key(const console_settings& usual) {
     std::memcpy(&kept, usual.record, sizeof kept);
 
     // Keys struck while the report appears are discarded with the others.
-    timespec pause{0, 100'000'000};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
+    pause_for(100);
 
     // Each key reaches the program as it is struck, without echo; the
     // interrupt and flow-control keys are keys like the others, so that no
@@ -67,8 +61,7 @@ void wait_for_key(const console_settings& usual) {
     if (set_settings(waiting, TCSAFLUSH)) {
         // A key that sends several bytes sends them together.
         char key[32];
-        while (read(STDIN_FILENO, key, sizeof key) < 0 && errno == EINTR) {
-        }
+        retry_interrupted([&] { return read(STDIN_FILENO, key, sizeof key); });
     }
     set_settings(kept, TCSANOW);
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/posix/interrupted.h"
 
 namespace {
 
@@ -84,9 +85,7 @@ int descriptor(system_handle handle) { return static_cast<int>(handle); }
 
 outcome open_existing(const char* name, file_access access, system_handle& handle) {
     const int flags = (access == file_access::reading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY;
-    int opened;
-    do opened = open(name, flags);
-    while (opened < 0 && errno == EINTR);
+    const int opened = retry_interrupted([&] { return open(name, flags); });
     if (opened < 0) {
         const int number = errno;
         return refusal(number, name_on_device(name));
@@ -117,9 +116,7 @@ outcome create_empty(const char* name) {
 
 outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered) {
     const int file = descriptor(handle);
-    ssize_t count;
-    do count = read(file, buffer, capacity);
-    while (count < 0 && errno == EINTR);
+    const ssize_t count = retry_interrupted([&] { return read(file, buffer, capacity); });
     if (count < 0) return refusal_on(file);
     delivered = static_cast<size_t>(count);
     return outcome::done;
@@ -135,8 +132,7 @@ outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, si
         return outcome::done;
     }
     while (written < count) {
-        const ssize_t taken = write(file, bytes + written, count - written);
-        if (taken < 0 && errno == EINTR) continue;
+        const ssize_t taken = retry_interrupted([&] { return write(file, bytes + written, count - written); });
         if (taken < 0) return refusal_on(file);
         if (taken == 0) return outcome::disk_full;
         written += static_cast<size_t>(taken);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/posix/interrupted.h"
 
 // The first byte of the program's image, placed by the linker.
 extern "C" const char __executable_start[];
@@ -23,8 +24,7 @@ void end_process(int status) {
 
 void pause_for(unsigned milliseconds) {
     timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1'000'000};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    retry_interrupted([&] { return nanosleep(&left, &left); });
 }
 
 void prepare_process() {
