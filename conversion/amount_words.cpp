@@ -1,5 +1,7 @@
 // The amount in words: the fixed texts, the scales, the last group, the cents.
 
+#include <new>
+
 #include "conversion/amount_words.h"
 #include "conversion/group_words.h"
 #include "failure/report.h"
@@ -46,9 +48,7 @@ void append_cents() {
     result_text += "/100";
 }
 
-}  // namespace
-
-void convert_amount() {
+void build_words() {
     // Only 0 up to 10^12 has words: twelve whole digits at most.
     if (compare_values(load(amount), 0) == less) report_failure(5);
     if (compare_values(load(amount), 1e12) != less) report_failure(6);
@@ -108,4 +108,15 @@ void convert_amount() {
     group_value = store_double(load(remainder) - load(group_value) * 1000);
     append_group_words(group_value);
     append_cents();
+}
+
+}  // namespace
+
+void convert_amount() {
+    try {
+        build_words();
+    } catch (const std::bad_alloc&) {
+        // No memory for the words' text.
+        report_failure(14);
+    }
 }

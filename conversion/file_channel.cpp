@@ -56,21 +56,39 @@ outcome open_sharing_retried(const char* name, file_access access, system_handle
     return answer;
 }
 
+// The file last opened for reading, whatever names lead to it: the amount
+// file is only ever read, so no name may open it for writing.
+file_identity file_read{};
+bool file_read_known = false;
+
 void open_for_reading(file_channel& channel, const char* name) {
-    const outcome answer = open_sharing_retried(name, file_access::reading, channel.handle);
+    outcome answer = open_sharing_retried(name, file_access::reading, channel.handle);
+    if (answer == outcome::done) answer = identify_file(channel.handle, file_read);
     if (answer != outcome::done) fail_channel(file_step::open_amount, answer);
+    file_read_known = true;
+}
+
+// Refuses a file opened for writing that is the file read before, while its
+// content is still whole.
+void refuse_file_read(const file_channel& channel, file_step step) {
+    file_identity identity{};
+    const outcome answer = identify_file(channel.handle, identity);
+    if (answer != outcome::done) fail_channel(step, answer);
+    if (file_read_known && identity.volume == file_read.volume && identity.file == file_read.file)
+        fail_channel(step, outcome::access_refused);
 }
 
 // A file that the creation made stays behind, empty, when the opening after
 // it fails.
 void open_for_writing(file_channel& channel, const char* name) {
     outcome answer = open_sharing_retried(name, file_access::writing, channel.handle);
-    if (answer == outcome::done) return;
+    if (answer == outcome::done) return refuse_file_read(channel, file_step::open_result);
     if (answer != outcome::not_found) fail_channel(file_step::open_result, answer);
     answer = create_empty(name);
     if (answer != outcome::done) fail_channel(file_step::create_result, answer);
     answer = open_sharing_retried(name, file_access::writing, channel.handle);
     if (answer != outcome::done) fail_channel(file_step::open_created_result, answer);
+    refuse_file_read(channel, file_step::open_created_result);
 }
 
 void put_byte(file_channel& channel, uint8_t byte) {

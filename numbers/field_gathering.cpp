@@ -15,6 +15,13 @@ constexpr int end_of_file_byte = 0x1A;
 // A field that reaches 32767 bytes fails, so it holds one byte less at most.
 constexpr size_t longest_field = 32766;
 
+// The blanks before the field, its NULs and the blanks after it are not kept
+// and so never reach the field's limit: what is read for one field is
+// bounded apart, so that an endless source of them ends. 1 MiB is far beyond
+// any field with its blanks in a file that a person or a program writes.
+constexpr size_t longest_reading = size_t{1} << 20;
+size_t bytes_read_for_field = 0;
+
 void append_byte(std::string& field_text, int byte) {
     if (field_text.size() == longest_field) report_failure(5);
     try {
@@ -63,6 +70,8 @@ int next_byte(file_channel& channel) {
         size_t delivered = 0;
         const outcome answer = read_block(channel.handle, channel.buffer, channel_buffer_size, delivered);
         if (answer != outcome::done) report_failure(failure_for(file_step::read_amount, answer));
+        bytes_read_for_field += delivered;
+        if (bytes_read_for_field > longest_reading) report_failure(5);
         if (delivered == 0) {
             channel.at_end = true;
             return end_of_data;
@@ -87,6 +96,7 @@ void unread_byte(file_channel& channel) {
 }
 
 std::string gather_field(file_channel& channel) {
+    bytes_read_for_field = 0;
     int byte = next_byte(channel);
     while (byte == ' ') byte = next_byte(channel);
     if (byte == end_of_data) report_failure(62);

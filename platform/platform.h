@@ -33,12 +33,17 @@ enum class file_access : uint8_t { reading, writing };
 using system_handle = intptr_t;
 constexpr system_handle no_handle = -1;
 
-// Opens an existing file without creating it or cutting it. A directory is
-// refused as access_refused.
+// Opens an existing file without creating it or cutting it, and without
+// waiting for anything. Until it is closed the file is held under a lock
+// that keeps other writers out: exclusive for writing, shared for reading;
+// a lock or a sharing restriction of another process in the way answers
+// sharing_refused. A directory, and for writing a file that grants write to
+// nobody, are refused as access_refused.
 outcome open_existing(const char* name, file_access access, system_handle& handle);
 
-// Creates the file empty with ordinary attributes and closes it again. A file
-// that another process created meanwhile is left as it is and counts as done.
+// Creates the file empty with ordinary attributes, which let its owner write
+// to it, and closes it again. A file that another process created meanwhile
+// is left as it is and counts as done.
 outcome create_empty(const char* name);
 
 // Reads up to `capacity` bytes; `delivered` is 0 at the end of the file.

@@ -1,5 +1,7 @@
 #include "tests/scratch_run.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <fstream>
 #include <ftw.h>
 #include <grp.h>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
@@ -32,44 +35,59 @@ std::string read_all(int handle) {
     return bytes;
 }
 
-// Runs the command in the directory with standard input from /dev/null.
-run_result run_command(const std::string& directory, const std::vector<std::string>& command,
-                       long file_size_limit) {
+// Starts the command in the directory with standard input from /dev/null,
+// in a process group of its own, so that a timeout ends it with whatever it
+// started.
+started_run start_command(const std::string& directory, const std::vector<std::string>& command,
+                          const run_setup& setup) {
+    std::vector<char*> arguments;
+    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) throw std::runtime_error("no pipe");
     FILE* errors = std::tmpfile();
     if (errors == nullptr) throw std::runtime_error("no file for standard error");
     const pid_t child = fork();
     if (child == 0) {
+        setpgid(0, 0);
         const int input = open("/dev/null", O_RDONLY);
         dup2(input, STDIN_FILENO);
         dup2(pipe_ends[1], STDOUT_FILENO);
         dup2(fileno(errors), STDERR_FILENO);
+        close(input);
         close(pipe_ends[0]);
-        if (file_size_limit >= 0) {
-            // A write beyond the limit is then refused instead of ending the run.
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{rlim_t(file_size_limit), rlim_t(file_size_limit)};
+        close(pipe_ends[1]);
+        close(fileno(errors));
+        if (setup.file_size_limit >= 0) {
+            // The default action, whatever the tests' own is: the run must
+            // ignore the signal of a write beyond the limit itself.
+            signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{rlim_t(setup.file_size_limit), rlim_t(setup.file_size_limit)};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }
-        if (!become_ordinary_user()) _exit(126);
         if (chdir(directory.c_str()) != 0) _exit(127);
-        std::vector<char*> arguments;
-        for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
-        arguments.push_back(nullptr);
+        if (setup.remove_directory && rmdir(directory.c_str()) != 0) _exit(126);
+        if (setup.file_mask >= 0) umask(mode_t(setup.file_mask));
+        if (!setup.as_root && !become_ordinary_user()) _exit(126);
+        if (setup.gate >= 0) {
+            char byte;
+            while (::read(setup.gate, &byte, 1) > 0) {
+            }
+            close(setup.gate);
+        }
+        for (const int handle : setup.closed_handles) close(handle);
         execvp(arguments[0], arguments.data());
         _exit(127);
     }
+    setpgid(child, child);
     close(pipe_ends[1]);
-    run_result result{read_all(pipe_ends[0]), "", -1};
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    std::rewind(errors);
-    result.errors = read_all(fileno(errors));
-    std::fclose(errors);
-    return result;
+    return {child, pipe_ends[0], errors, setup.timeout_ms};
+}
+
+run_result run_command(const std::string& directory, const std::vector<std::string>& command,
+                       const run_setup& setup) {
+    started_run run = start_command(directory, command, setup);
+    return finish(run);
 }
 
 }  // namespace
@@ -110,7 +128,9 @@ std::optional<std::string> scratch_directory::read(const std::string& name) cons
     return bytes.str();
 }
 
-run_result scratch_directory::run(const run_setup& setup) const {
+namespace {
+
+std::vector<std::string> talquiro_command(const run_setup& setup) {
     std::vector<std::string> command;
     if (!setup.tracing.empty()) {
         command = {"strace", "-o", "/dev/null", "--quiet=attach,exit,path-resolution"};
@@ -118,7 +138,50 @@ run_result scratch_directory::run(const run_setup& setup) const {
         command.push_back("--");
     }
     command.push_back(TALQUIRO_BINARY);
-    return run_command(path, command, setup.file_size_limit);
+    return command;
+}
+
+}  // namespace
+
+run_result scratch_directory::run(const run_setup& setup) const {
+    started_run started = begin(setup);
+    return finish(started);
+}
+
+started_run scratch_directory::begin(const run_setup& setup) const {
+    return start_command(path, talquiro_command(setup), setup);
+}
+
+run_result finish(started_run& run) {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::milliseconds(run.timeout_ms);
+    run_result result{"", "", -1};
+    bool output_open = true;
+    bool exited = false;
+    int status = 0;
+    while (output_open || !exited) {
+        if (run.timeout_ms > 0 && !result.timed_out && clock::now() >= deadline) {
+            result.timed_out = true;
+            kill(-run.process, SIGKILL);
+        }
+        if (!exited) exited = waitpid(run.process, &status, WNOHANG) == run.process;
+        if (!output_open) {
+            if (!exited) poll(nullptr, 0, 5);
+            continue;
+        }
+        pollfd waiting{run.output, POLLIN, 0};
+        if (poll(&waiting, 1, 5) <= 0) continue;
+        char block[4096];
+        const ssize_t count = ::read(run.output, block, sizeof block);
+        if (count > 0) result.output.append(block, size_t(count));
+        else if (count == 0 || errno != EINTR) output_open = false;
+    }
+    close(run.output);
+    if (WIFEXITED(status) && !result.timed_out) result.status = WEXITSTATUS(status);
+    std::rewind(run.errors);
+    result.errors = read_all(fileno(run.errors));
+    std::fclose(run.errors);
+    return result;
 }
 
 int scratch_directory::start(int input, int output, int errors) const {
@@ -142,7 +205,7 @@ int scratch_directory::start(int input, int output, int errors) const {
 bool strace_can_trace() {
     static const bool can = [] {
         scratch_directory scratch;
-        return run_command(scratch.path, {"strace", "-o", "/dev/null", "true"}, -1).status == 0;
+        return run_command(scratch.path, {"strace", "-o", "/dev/null", "true"}, {}).status == 0;
     }();
     return can;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real binary in a scratch directory of its own.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,14 +10,35 @@ struct run_result {
     std::string output;  // everything the run wrote to standard output
     std::string errors;  // everything it wrote to standard error
     int status;          // the exit status, or -1 when it did not exit
+    bool timed_out = false;  // the run outlasted its timeout and was killed
 };
 
 // How the binary is started besides its directory.
 struct run_setup {
     // Arguments for strace, which then starts the binary; empty: run it directly.
-    std::vector<std::string> tracing;
+    std::vector<std::string> tracing{};
     // A limit on the size of the files the run writes, in bytes; -1: none.
     long file_size_limit = -1;
+    // The run is killed after this many milliseconds; 0: it is waited for.
+    unsigned timeout_ms = 0;
+    // The run goes on as root when the tests run as root.
+    bool as_root = false;
+    // The directory is removed once the run has made it its current one.
+    bool remove_directory = false;
+    // The mask for the modes of the files the run creates; -1: the tests' own.
+    int file_mask = -1;
+    // Standard handles (0, 1, 2) that are closed when the run starts.
+    std::vector<int> closed_handles{};
+    // A descriptor that the run reads to its end before it starts; -1: none.
+    int gate = -1;
+};
+
+// A run that was started and is not finished yet.
+struct started_run {
+    int process;
+    int output;
+    FILE* errors;
+    unsigned timeout_ms;
 };
 
 // A fresh directory, removed with everything in it at the end of its scope.
@@ -36,10 +58,16 @@ struct scratch_directory {
     // run goes on as an ordinary user, so that a read-only file refuses it.
     run_result run(const run_setup& setup = {}) const;
 
+    // Starts the same run without waiting for it; finish() waits.
+    started_run begin(const run_setup& setup = {}) const;
+
     // Starts talquiro here on the given standard handles, as the same user,
     // and returns its process id without waiting.
     int start(int input, int output, int errors) const;
 };
+
+// Waits for a run that begin() started, within its timeout.
+run_result finish(started_run& run);
 
 // Whether strace can trace a process here, as the ordinary user of run().
 bool strace_can_trace();

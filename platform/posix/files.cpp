@@ -1,7 +1,9 @@
 // File services over POSIX.
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,15 +52,34 @@ bool is_device(const struct stat& info) {
     return S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode);
 }
 
+// Whether the handle is on a device; one whose kind cannot be learnt counts
+// as a file on a disk. Only the reading of a failure of the medium depends
+// on it.
 bool handle_on_device(int handle) {
     struct stat info {};
-    return fstat(handle, &info) == 0 && is_device(info);
+    return retry_interrupted([&] { return fstat(handle, &info); }) == 0 && is_device(info);
 }
 
 // A name that does not exist counts as a file on a disk.
 bool name_on_device(const char* name) {
     struct stat info {};
-    return stat(name, &info) == 0 && is_device(info);
+    return retry_interrupted([&] { return stat(name, &info); }) == 0 && is_device(info);
+}
+
+// Whether the directory that the name is looked up in is missing, or has
+// been removed while it is still the current directory.
+bool directory_gone(const char* name) {
+    char directory[4096] = ".";
+    const char* last_slash = std::strrchr(name, '/');
+    if (last_slash != nullptr) {
+        const size_t length = last_slash == name ? 1 : static_cast<size_t>(last_slash - name);
+        if (length >= sizeof directory) return false;
+        std::memcpy(directory, name, length);
+        directory[length] = '\0';
+    }
+    struct stat info {};
+    if (retry_interrupted([&] { return stat(directory, &info); }) != 0) return errno == ENOENT;
+    return info.st_nlink == 0;
 }
 
 outcome refusal(int number, bool on_device) {
@@ -73,38 +94,96 @@ outcome refusal_on(int handle) {
     return refusal(number, handle_on_device(handle));
 }
 
-bool is_regular(int handle) {
-    struct stat info {};
-    return fstat(handle, &info) == 0 && S_ISREG(info.st_mode);
+// The refusal that a call naming a file met.
+outcome refusal_of(const char* name) {
+    const int number = errno;
+    if (number == ENOENT && directory_gone(name)) return outcome::path_not_found;
+    return refusal(number, name_on_device(name));
 }
 
 // The descriptor that a handle of the interface holds.
 int descriptor(system_handle handle) { return static_cast<int>(handle); }
 
+// A file system that offers no lock of a family on a file: then no other
+// process can hold one there either.
+bool lock_unsupported(int number) { return number == EINVAL || number == EOPNOTSUPP; }
+
+// The lock that another process holds, or whatever else refused the lock.
+outcome lock_refusal(int handle) {
+    const int number = errno;
+    if (number == EAGAIN || number == EWOULDBLOCK || number == EACCES) return outcome::sharing_refused;
+    return refusal(number, handle_on_device(handle));
+}
+
+// Holds the whole file, however it grows, in both lock families that
+// programs use here: exclusively for writing, shared for reading. The locks
+// last until the handle is closed.
+outcome lock_whole_file(int file, file_access access) {
+    struct flock region {};
+    region.l_type = access == file_access::writing ? F_WRLCK : F_RDLCK;
+    region.l_whence = SEEK_SET;
+    region.l_start = 0;
+    region.l_len = 0;
+    if (retry_interrupted([&] { return fcntl(file, F_OFD_SETLK, &region); }) != 0 && !lock_unsupported(errno))
+        return lock_refusal(file);
+    const int kind = access == file_access::writing ? LOCK_EX : LOCK_SH;
+    if (retry_interrupted([&] { return flock(file, kind | LOCK_NB); }) != 0 && !lock_unsupported(errno))
+        return lock_refusal(file);
+    return outcome::done;
+}
+
+// Checks a file just opened and takes its locks. A file whose kind cannot be
+// learnt is refused: nothing about it is guessed.
+outcome settle_opened(int file, file_access access) {
+    struct stat info {};
+    if (retry_interrupted([&] { return fstat(file, &info); }) != 0) return refusal_on(file);
+    if (S_ISDIR(info.st_mode)) return outcome::access_refused;
+    // A file that grants write to nobody is read-only, whoever runs the tool.
+    if (access == file_access::writing && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0)
+        return outcome::access_refused;
+    const outcome locked = lock_whole_file(file, access);
+    if (locked != outcome::done) return locked;
+    // The opening alone did not wait; the reads and writes do, as on any file.
+    const int status = retry_interrupted([&] { return fcntl(file, F_GETFL); });
+    if (status < 0 || retry_interrupted([&] { return fcntl(file, F_SETFL, status & ~O_NONBLOCK); }) != 0)
+        return refusal_on(file);
+    return outcome::done;
+}
+
 }  // namespace
 
 outcome open_existing(const char* name, file_access access, system_handle& handle) {
-    const int flags = (access == file_access::reading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY;
+    // Without waiting: a lease that another process holds refuses the opening
+    // at once, and so does a FIFO for writing that nobody reads; a FIFO for
+    // reading that nobody writes reads as ended.
+    const int flags =
+        (access == file_access::reading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     const int opened = retry_interrupted([&] { return open(name, flags); });
-    if (opened < 0) {
-        const int number = errno;
-        return refusal(number, name_on_device(name));
-    }
-    struct stat info {};
-    if (fstat(opened, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (opened < 0) return refusal_of(name);
+    const outcome settled = settle_opened(opened, access);
+    if (settled != outcome::done) {
+        // Closing gives up the locks that were taken.
         close(opened);
-        return outcome::access_refused;
+        return settled;
     }
     handle = opened;
     return outcome::done;
 }
 
 outcome create_empty(const char* name) {
-    // O_EXCL: a file that appeared since the first opening is never cut here.
-    const int created = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    // The owner may write to the new file whatever the process's mask says;
+    // the mask is changed for the creation alone, so the mode of a file that
+    // the tool did not create is never touched.
+    const mode_t usual_mask = umask(0);
+    umask(usual_mask & static_cast<mode_t>(~S_IWUSR));
+    // Without O_EXCL a name that is a link to a missing file is created
+    // through; without O_TRUNC a file that appeared since the first opening
+    // is left as it is. O_NONBLOCK: such a file may be a FIFO without reader.
+    const int created =
+        retry_interrupted([&] { return open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666); });
+    const int number = errno;
+    umask(usual_mask);
     if (created < 0) {
-        const int number = errno;
-        if (number == EEXIST) return outcome::done;
         // Creating in a directory that is gone.
         if (number == ENOENT) return outcome::path_not_found;
         if (number == ENOSPC || number == EDQUOT) return outcome::directory_full;
@@ -126,9 +205,13 @@ outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, si
     const int file = descriptor(handle);
     written = 0;
     if (count == 0) {
-        if (!is_regular(file)) return outcome::done;
-        const off_t position = lseek(file, 0, SEEK_CUR);
-        if (position < 0 || ftruncate(file, position) != 0) return refusal_on(file);
+        // A file whose kind cannot be learnt is not taken for a device.
+        struct stat info {};
+        if (retry_interrupted([&] { return fstat(file, &info); }) != 0) return refusal_on(file);
+        if (!S_ISREG(info.st_mode)) return outcome::done;
+        const off_t position = retry_interrupted([&] { return lseek(file, 0, SEEK_CUR); });
+        if (position < 0 || retry_interrupted([&] { return ftruncate(file, position); }) != 0)
+            return refusal_on(file);
         return outcome::done;
     }
     while (written < count) {
@@ -142,24 +225,25 @@ outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, si
 
 outcome move_to_end(system_handle handle) {
     const int file = descriptor(handle);
-    if (lseek(file, 0, SEEK_END) >= 0 || errno == ESPIPE) return outcome::done;
+    if (retry_interrupted([&] { return lseek(file, 0, SEEK_END); }) >= 0 || errno == ESPIPE) return outcome::done;
     return refusal_on(file);
 }
 
 outcome close_file(system_handle handle) {
+    // Never called again after EINTR: the handle is released all the same,
+    // and its number may already belong to another file.
     if (close(descriptor(handle)) == 0) return outcome::done;
     const int number = errno;
-    // After EINTR the handle is released all the same. The handle is gone
-    // once close returns, so a failure of the medium here reads as on a disk:
-    // the kinds differ only for a medium that is missing or unknown, which a
-    // close does not meet.
+    // The handle is gone once close returns, so a failure of the medium here
+    // reads as on a disk: the kinds differ only for a medium that is missing
+    // or unknown, which a close does not meet.
     return number == EINTR ? outcome::done : refusal(number, false);
 }
 
 outcome identify_file(system_handle handle, file_identity& identity) {
     const int file = descriptor(handle);
     struct stat info {};
-    if (fstat(file, &info) != 0) return refusal_on(file);
+    if (retry_interrupted([&] { return fstat(file, &info); }) != 0) return refusal_on(file);
     identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
     return outcome::done;
 }

@@ -29,9 +29,11 @@ void pause_for(unsigned milliseconds) {
 
 void prepare_process() {
     for (int handle = STDIN_FILENO; handle <= STDERR_FILENO; ++handle) {
-        if (fcntl(handle, F_GETFD) >= 0 || errno != EBADF) continue;
-        // The lowest free descriptor is the missing one.
-        const int opened = open("/dev/null", handle == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (retry_interrupted([&] { return fcntl(handle, F_GETFD); }) >= 0 || errno != EBADF) continue;
+        // The lowest free descriptor is the missing one: the lower ones are
+        // all open by now.
+        const int flags = handle == STDIN_FILENO ? O_RDONLY : O_WRONLY;
+        const int opened = retry_interrupted([&] { return open("/dev/null", flags); });
         if (opened >= 0 && opened != handle) close(opened);
     }
     signal(SIGXFSZ, SIG_IGN);
