@@ -44,9 +44,11 @@ started_run start_command(const std::string& directory, const std::vector<std::s
     for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) throw std::runtime_error("no pipe");
+    // Kept out of the other runs that are started meanwhile.
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
     FILE* errors = std::tmpfile();
     if (errors == nullptr) throw std::runtime_error("no file for standard error");
+    fcntl(fileno(errors), F_SETFD, FD_CLOEXEC);
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
@@ -71,7 +73,7 @@ started_run start_command(const std::string& directory, const std::vector<std::s
         if (!setup.as_root && !become_ordinary_user()) _exit(126);
         if (setup.gate >= 0) {
             char byte;
-            while (::read(setup.gate, &byte, 1) > 0) {
+            while (::read(setup.gate, &byte, 1) < 0 && errno == EINTR) {
             }
             close(setup.gate);
         }

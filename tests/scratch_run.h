@@ -29,7 +29,7 @@ struct run_setup {
     int file_mask = -1;
     // Standard handles (0, 1, 2) that are closed when the run starts.
     std::vector<int> closed_handles{};
-    // A descriptor that the run reads to its end before it starts; -1: none.
+    // A descriptor that the run reads one byte from before it starts; -1: none.
     int gate = -1;
 };
 

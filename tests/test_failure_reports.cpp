@@ -267,6 +267,7 @@ TEST_P(refusals_fail, WithTheExactReport) {
 
 const std::optional<std::string> old_result = old_words;
 const std::optional<std::string> no_result = std::nullopt;
+const std::optional<std::string> long_old_result = std::string(300, 'x');
 
 INSTANTIATE_TEST_SUITE_P(AmountFile, refusals_fail, testing::Values(
     injected_case{"OpenPathNotFound", {{"MONTO.TXT", "openat", "ENOTDIR", 0}}, old_result, nullptr,
@@ -275,6 +276,9 @@ INSTANTIATE_TEST_SUITE_P(AmountFile, refusals_fail, testing::Values(
                   {"Permission denied"}, 70, result_holds(old_words)},
     injected_case{"OpenNoFreeHandle", {{"MONTO.TXT", "openat", "EMFILE", 0}}, old_result, nullptr,
                   {"File not found"}, 53, result_holds(old_words)},
+    // What kind of file was opened cannot be learnt.
+    injected_case{"KindUnknown", {{"MONTO.TXT", "%fstat", "EACCES", 1}}, old_result, nullptr,
+                  {"Path/File access error"}, 75, result_holds(old_words)},
     injected_case{"ReadSharingRefused", {{"MONTO.TXT", "read", "EAGAIN", 0}}, old_result, nullptr,
                   {"Permission denied"}, 70, result_holds(old_words)},
     injected_case{"ReadRefused", {{"MONTO.TXT", "read", "ESTALE", 0}}, old_result, nullptr,
@@ -294,6 +298,8 @@ INSTANTIATE_TEST_SUITE_P(ResultFileOpening, refusals_fail, testing::Values(
                   {"Permission denied"}, 70, result_holds(old_words)},
     injected_case{"FirstNoFreeHandle", {{"TEXTO", "openat", "EMFILE", 1}}, old_result, nullptr,
                   {"Too many files"}, 67, result_holds(old_words)},
+    injected_case{"KindUnknown", {{"TEXTO", "%fstat", "EACCES", 1}}, old_result, nullptr,
+                  {"Path/File access error"}, 75, result_holds(old_words)},
     // The creation meets a missing file only when its directory is gone.
     injected_case{"CreationPathNotFound", {{"TEXTO", "openat", "ENOENT", 2}}, no_result, nullptr,
                   {"Too many files"}, 67, result_absent},
@@ -319,6 +325,11 @@ INSTANTIATE_TEST_SUITE_P(ResultFileOpening, refusals_fail, testing::Values(
 INSTANTIATE_TEST_SUITE_P(ResultFileClosing, refusals_fail, testing::Values(
     injected_case{"CutRefused", {{"TEXTO", "ftruncate", "EPERM", 0}}, old_result, nullptr,
                   {"Path/File access error"}, 75, result_holds(old_words)},
+    // The cut is not skipped on a guess when the kind of the file cannot be
+    // learnt there (the third look, after the opening's two): a longer old
+    // content stays whole.
+    injected_case{"KindUnknownAtTheCut", {{"TEXTO", "%fstat", "EACCES", 3}}, long_old_result, nullptr,
+                  {"Path/File access error"}, 75, result_holds(*long_old_result)},
     injected_case{"WriteSharingRefused", {{"TEXTO", "write", "EAGAIN", 0}}, old_result, nullptr,
                   {"Permission denied"}, 70, result_holds("")},
     injected_case{"WriteRefused", {{"TEXTO", "write", "EPERM", 0}}, old_result, nullptr,

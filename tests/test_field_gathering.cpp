@@ -129,6 +129,17 @@ TEST_F(field_gathering, FieldReaching32767BytesFailsWith5) {
     EXPECT_EQ(gather(std::string(40000, 'x')).failure, 5);
 }
 
+// Blanks and NULs are not kept, so they never reach the field's limit; what
+// is read for the field, before it, inside it and after it, ends at 1 MiB.
+TEST_F(field_gathering, ReadingBeyond1MiBFailsWith5) {
+    constexpr size_t mebibyte = size_t{1} << 20;
+    EXPECT_EQ(gather(std::string(mebibyte - 1, ' ') + "5").field_text, "5");
+    EXPECT_EQ(gather(std::string(mebibyte, ' ') + "5").failure, 5);
+    EXPECT_EQ(gather("5" + std::string(mebibyte - 1, '\0')).field_text, "5");
+    EXPECT_EQ(gather("5" + std::string(mebibyte, '\0')).failure, 5);
+    EXPECT_EQ(gather("5" + std::string(mebibyte, ' ')).failure, 5);
+}
+
 TEST_F(field_gathering, NoMemoryForTheFieldFailsWith14) {
     scratch->write("MONTO.TXT", std::string(300, '9'));
     open_channel(1, "MONTO.TXT", channel_mode::reading);

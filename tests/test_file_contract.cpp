@@ -1,0 +1,671 @@
+// The files under real conditions, on the real binary: other processes'
+// locks and leases, many runs at once, FIFOs and endless sources, read-only
+// files, the creation mask, links, a removed directory, closed standard
+// handles and interrupted system calls. Every run that could wait forever
+// has a timeout in the harness.
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/report_text.h"
+#include "tests/scratch_run.h"
+
+namespace {
+
+const std::string amount_text = "1234.56";
+const std::string line = "  $  UN MIL DOSCIENTOS TREINTA Y CUATRO CON 56/100\r\n";
+const std::string old_words = "old words\r\n";
+// Longer than the line: a cut that did not happen shows as its tail.
+const std::string long_old_content(300, 'x');
+
+// Long enough for the one-second wait for a lock, and far beyond it.
+constexpr unsigned run_timeout_ms = 20000;
+
+void expect_success(const scratch_directory& scratch, const run_result& run) {
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scratch.read("TEXTO"), line);
+}
+
+void expect_failure(const run_result& run, const std::string& message, int status) {
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(without_addresses(run.output), location_report(message));
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.status, status);
+}
+
+// ---------------------------------------------------------------------------
+// Another process beside the run: it takes hold of something, tells the test
+// (tell_ready), and keeps it until the test lets it go (wait_for_release).
+
+struct partner_ends {
+    int ready;
+    int release;
+    int report;  // what the partner sends back to the test
+};
+
+void tell_ready(const partner_ends& ends, bool holds) {
+    const char answer = holds ? 'y' : 'n';
+    (void)!write(ends.ready, &answer, 1);
+}
+
+void wait_for_release(const partner_ends& ends) {
+    char byte;
+    while (read(ends.release, &byte, 1) > 0) {
+    }
+}
+
+struct partner {
+    pid_t process;
+    int release;
+    int report;
+};
+
+partner start_partner(const std::function<void(const partner_ends&)>& part) {
+    int ready[2], release[2], report[2];
+    if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0)
+        throw std::runtime_error("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        // A lease that the run breaks sends this signal, which would end the
+        // holder and so give up the lease.
+        signal(SIGIO, SIG_IGN);
+        close(ready[0]);
+        close(release[1]);
+        close(report[0]);
+        part({ready[1], release[0], report[1]});
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    close(report[1]);
+    char answer = 'n';
+    (void)!read(ready[0], &answer, 1);
+    close(ready[0]);
+    EXPECT_EQ(answer, 'y') << "the partner could not take hold";
+    return {child, release[1], report[0]};
+}
+
+// Lets the partner go and returns what it sent back.
+std::string let_go(partner& other) {
+    close(other.release);
+    std::string bytes;
+    char block[4096];
+    ssize_t count;
+    while ((count = read(other.report, block, sizeof block)) > 0) bytes.append(block, size_t(count));
+    close(other.report);
+    waitpid(other.process, nullptr, 0);
+    return bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Locks and leases of another process.
+
+struct lock_kind {
+    const char* name;
+    int open_flags;
+    bool (*take)(int handle);
+    // A shared lock or a read lease keeps writers out, not readers.
+    bool keeps_readers_out;
+};
+
+bool record_lock(int handle, int command, short type) {
+    struct flock region {};
+    region.l_type = type;
+    region.l_whence = SEEK_SET;
+    return fcntl(handle, command, &region) == 0;
+}
+
+const lock_kind lock_kinds[] = {
+    {"ExclusiveFlock", O_RDONLY, [](int handle) { return flock(handle, LOCK_EX | LOCK_NB) == 0; }, true},
+    {"SharedFlock", O_RDONLY, [](int handle) { return flock(handle, LOCK_SH | LOCK_NB) == 0; }, false},
+    {"PosixWriteLock", O_RDWR, [](int handle) { return record_lock(handle, F_SETLK, F_WRLCK); }, true},
+    {"PosixReadLock", O_RDONLY, [](int handle) { return record_lock(handle, F_SETLK, F_RDLCK); }, false},
+    {"OpenFileWriteLock", O_RDWR, [](int handle) { return record_lock(handle, F_OFD_SETLK, F_WRLCK); }, true},
+    {"OpenFileReadLock", O_RDONLY, [](int handle) { return record_lock(handle, F_OFD_SETLK, F_RDLCK); }, false},
+    {"WriteLease", O_RDONLY, [](int handle) { return fcntl(handle, F_SETLEASE, F_WRLCK) == 0; }, true},
+    {"ReadLease", O_RDONLY, [](int handle) { return fcntl(handle, F_SETLEASE, F_RDLCK) == 0; }, false},
+};
+
+void PrintTo(const lock_kind& kind, std::ostream* out) { *out << kind.name; }
+
+partner hold_lock(const std::string& path, const lock_kind& kind) {
+    return start_partner([&](const partner_ends& ends) {
+        const int handle = open(path.c_str(), kind.open_flags);
+        tell_ready(ends, handle >= 0 && kind.take(handle));
+        wait_for_release(ends);
+    });
+}
+
+using held_case = std::tuple<const char*, lock_kind>;
+
+class held_by_another_process : public testing::TestWithParam<held_case> {};
+
+// A run that meets the lock waits about a second, then fails with 70 and
+// leaves both files as they were.
+TEST_P(held_by_another_process, RefusesTheRunOrLetsItRead) {
+    const auto& [file, kind] = GetParam();
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    scratch.write("TEXTO", old_words);
+    partner holder = hold_lock(scratch.file(file), kind);
+    const run_result run = scratch.run({.timeout_ms = run_timeout_ms});
+    let_go(holder);
+    if (std::string(file) == "TEXTO" || kind.keeps_readers_out) {
+        expect_failure(run, "Permission denied", 70);
+        EXPECT_EQ(scratch.read("TEXTO"), old_words);
+    } else {
+        expect_success(scratch, run);
+    }
+    EXPECT_EQ(scratch.read("MONTO.TXT"), amount_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFileAndKind, held_by_another_process,
+                         testing::Combine(testing::Values("MONTO.TXT", "TEXTO"), testing::ValuesIn(lock_kinds)),
+                         [](const testing::TestParamInfo<held_case>& param_info) {
+                             return std::string(std::get<0>(param_info.param)[0] == 'T' ? "ResultFile" : "AmountFile") +
+                                    std::get<1>(param_info.param).name;
+                         });
+
+// Another run, or another program, that holds the result file for a moment
+// is waited for.
+TEST(LockOnTheResultFile, ReleasedDuringTheWaitLetsTheRunWrite) {
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    scratch.write("TEXTO", old_words);
+    partner holder = hold_lock(scratch.file("TEXTO"), lock_kinds[0]);
+    started_run started = scratch.begin({.timeout_ms = run_timeout_ms});
+    // Well inside the wait of about a second.
+    usleep(200'000);
+    let_go(holder);
+    expect_success(scratch, finish(started));
+}
+
+// What another program sees of the run's own locks while it reads the amount
+// file or writes the result file: the system call in between is delayed.
+struct seen_lock {
+    bool exclusive_flock_refused;
+    bool shared_flock_refused;
+    short record_lock_in_the_way_of_a_reader;  // F_UNLCK when none
+    short record_lock_in_the_way_of_a_writer;
+};
+
+seen_lock look_at_locks(const std::string& path) {
+    seen_lock seen{false, false, F_UNLCK, F_UNLCK};
+    const int handle = open(path.c_str(), O_RDONLY);
+    if (handle < 0) return seen;
+    seen.exclusive_flock_refused = flock(handle, LOCK_EX | LOCK_NB) != 0;
+    if (!seen.exclusive_flock_refused) flock(handle, LOCK_UN);
+    seen.shared_flock_refused = flock(handle, LOCK_SH | LOCK_NB) != 0;
+    for (const short type : {short{F_RDLCK}, short{F_WRLCK}}) {
+        struct flock region {};
+        region.l_type = type;
+        region.l_whence = SEEK_SET;
+        if (fcntl(handle, F_GETLK, &region) != 0) region.l_type = F_UNLCK;
+        (type == F_RDLCK ? seen.record_lock_in_the_way_of_a_reader : seen.record_lock_in_the_way_of_a_writer) =
+            region.l_type;
+    }
+    close(handle);
+    return seen;
+}
+
+struct own_lock_case {
+    const char* name;
+    const char* file;
+    const char* delayed_call;
+    seen_lock seen;
+};
+
+void PrintTo(const own_lock_case& held, std::ostream* out) { *out << held.name; }
+
+class own_locks : public testing::TestWithParam<own_lock_case> {};
+
+TEST_P(own_locks, AreSeenByOtherPrograms) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    const own_lock_case& held = GetParam();
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    scratch.write("TEXTO", old_words);
+    const std::string delay = std::string("inject=") + held.delayed_call + ":delay_enter=1500000";
+    started_run started = scratch.begin({.tracing = {"-P", held.file, "-P", scratch.file(held.file), "-e", delay},
+                                         .timeout_ms = run_timeout_ms});
+    // Looks until the run holds the file, within the delay.
+    seen_lock seen{};
+    for (int look = 0; look < 120; ++look) {
+        seen = look_at_locks(scratch.file(held.file));
+        if (seen.exclusive_flock_refused && seen.record_lock_in_the_way_of_a_writer != F_UNLCK) break;
+        usleep(10'000);
+    }
+    expect_success(scratch, finish(started));
+    EXPECT_EQ(seen.exclusive_flock_refused, held.seen.exclusive_flock_refused);
+    EXPECT_EQ(seen.shared_flock_refused, held.seen.shared_flock_refused);
+    EXPECT_EQ(seen.record_lock_in_the_way_of_a_reader, held.seen.record_lock_in_the_way_of_a_reader);
+    EXPECT_EQ(seen.record_lock_in_the_way_of_a_writer, held.seen.record_lock_in_the_way_of_a_writer);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileInUse, own_locks, testing::Values(
+    // Other readers may read the amount file with the run, writers may not.
+    own_lock_case{"AmountFileShared", "MONTO.TXT", "read", {true, false, F_UNLCK, F_RDLCK}},
+    // Nobody else may read or write the result file while it is replaced.
+    own_lock_case{"ResultFileExclusive", "TEXTO", "write", {true, true, F_WRLCK, F_WRLCK}}));
+
+// ---------------------------------------------------------------------------
+// Many runs in one directory, started together while another program
+// replaces the amount file under its own exclusive locks.
+
+const std::vector<std::pair<std::string, std::string>> changing_amounts = {
+    {"2", "  $  DOS \r\n"},
+    {"999999999999.99",
+     "  $  NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE MILLONES "
+     "NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE CON 99/100\r\n"},
+    {"1234.56", line},
+    {"21031", "  $  VEINTIUN MIL TREINTA Y UNO \r\n"},
+};
+
+// Rewrites the amount file in place, again and again, under an exclusive
+// lock of each family in turn, until let go.
+partner change_amounts(const std::string& path) {
+    return start_partner([&](const partner_ends& ends) {
+        tell_ready(ends, true);
+        for (size_t change = 0;; ++change) {
+            pollfd released{ends.release, POLLIN, 0};
+            if (poll(&released, 1, 0) > 0) return;
+            const int handle = open(path.c_str(), O_RDWR);
+            if (handle < 0) return;
+            switch (change % 3) {
+            case 0: flock(handle, LOCK_EX); break;
+            case 1: record_lock(handle, F_SETLKW, F_WRLCK); break;
+            default: record_lock(handle, F_OFD_SETLKW, F_WRLCK); break;
+            }
+            const std::string& amount = changing_amounts[change % changing_amounts.size()].first;
+            (void)!ftruncate(handle, 0);
+            (void)!write(handle, amount.data(), amount.size());
+            close(handle);
+            usleep(300);
+        }
+    });
+}
+
+TEST(ManyRunsAtOnce, LeaveOneWholeLineOfOneSuccessfulRun) {
+    std::set<std::string> lines;
+    for (const auto& [amount, words] : changing_amounts) lines.insert(words);
+    constexpr int runs = 32;
+    // Without a result file, with a longer one, with a shorter one.
+    for (const std::string* before : {static_cast<const std::string*>(nullptr), &long_old_content, &old_words}) {
+        SCOPED_TRACE(before == nullptr ? "no result file before" : *before);
+        scratch_directory scratch;
+        scratch.write("MONTO.TXT", changing_amounts[0].first);
+        if (before != nullptr) scratch.write("TEXTO", *before);
+        int gate[2];
+        ASSERT_EQ(pipe2(gate, O_CLOEXEC), 0);
+        partner changer = change_amounts(scratch.file("MONTO.TXT"));
+        std::vector<started_run> started;
+        for (int run = 0; run < runs; ++run)
+            started.push_back(scratch.begin({.timeout_ms = run_timeout_ms, .gate = gate[0]}));
+        const std::string opening(runs, 'g');
+        ASSERT_EQ(write(gate[1], opening.data(), opening.size()), ssize_t(opening.size()));
+        int succeeded = 0;
+        for (started_run& each : started) {
+            const run_result run = finish(each);
+            EXPECT_FALSE(run.timed_out);
+            EXPECT_EQ(run.errors, "");
+            if (run.status == 0) {
+                ++succeeded;
+                EXPECT_EQ(run.output, "");
+            } else {
+                expect_failure(run, "Permission denied", 70);
+            }
+        }
+        let_go(changer);
+        close(gate[0]);
+        close(gate[1]);
+        EXPECT_GT(succeeded, 0);
+        const std::optional<std::string> result = scratch.read("TEXTO");
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(lines.count(*result), 1u) << *result;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// FIFOs and an endless source: every run ends by itself.
+
+// A FIFO that the run, as an ordinary user, may read and write.
+void make_fifo(const std::string& path) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+}
+
+TEST(AmountFile, FifoWithoutWriterReadsAsEnded) {
+    scratch_directory scratch;
+    make_fifo(scratch.file("MONTO.TXT"));
+    scratch.write("TEXTO", old_words);
+    expect_failure(scratch.run({.timeout_ms = run_timeout_ms}), "Input past end of file", 62);
+    EXPECT_EQ(scratch.read("TEXTO"), old_words);
+}
+
+// The run waits for the rest of the amount that the writer is still sending.
+TEST(AmountFile, FifoWithAWriterGivesItsAmount) {
+    scratch_directory scratch;
+    const std::string fifo = scratch.file("MONTO.TXT");
+    make_fifo(fifo);
+    partner writer = start_partner([&](const partner_ends& ends) {
+        // Open for reading too, so that neither opening waits for the other.
+        const int handle = open(fifo.c_str(), O_RDWR);
+        tell_ready(ends, handle >= 0 && write(handle, "1234", 4) == 4);
+        usleep(100'000);
+        (void)!write(handle, ".56\r\n", 5);
+        wait_for_release(ends);
+    });
+    const run_result run = scratch.run({.timeout_ms = run_timeout_ms});
+    let_go(writer);
+    expect_success(scratch, run);
+}
+
+TEST(AmountFile, EndlessSourceFailsWith5) {
+    scratch_directory scratch;
+    ASSERT_EQ(symlink("/dev/zero", scratch.file("MONTO.TXT").c_str()), 0);
+    scratch.write("TEXTO", old_words);
+    expect_failure(scratch.run({.timeout_ms = run_timeout_ms}), "Illegal function call", 5);
+    EXPECT_EQ(scratch.read("TEXTO"), old_words);
+}
+
+TEST(ResultFile, FifoWithoutReaderIsAnUnavailableDevice) {
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    make_fifo(scratch.file("TEXTO"));
+    expect_failure(scratch.run({.timeout_ms = run_timeout_ms}), "Device unavailable", 68);
+}
+
+TEST(ResultFile, FifoWithAReaderGetsTheLine) {
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    const std::string fifo = scratch.file("TEXTO");
+    make_fifo(fifo);
+    partner reader = start_partner([&](const partner_ends& ends) {
+        const int handle = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        tell_ready(ends, handle >= 0);
+        // Everything until the writer closes, or until let go.
+        std::string received;
+        for (;;) {
+            pollfd waiting[2] = {{handle, POLLIN, 0}, {ends.release, POLLIN, 0}};
+            if (poll(waiting, 2, -1) < 0) break;
+            if (waiting[0].revents == 0) break;
+            char block[512];
+            const ssize_t count = read(handle, block, sizeof block);
+            if (count > 0) received.append(block, size_t(count));
+            else if (count == 0 || errno != EAGAIN) break;
+        }
+        (void)!write(ends.report, received.data(), received.size());
+    });
+    const run_result run = scratch.run({.timeout_ms = run_timeout_ms});
+    EXPECT_EQ(let_go(reader), line);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Read-only result files, for an ordinary user and for root.
+
+struct read_only_case {
+    const char* name;
+    mode_t mode;
+    bool as_root;
+    bool refused;
+};
+
+void PrintTo(const read_only_case& file, std::ostream* out) { *out << file.name; }
+
+class read_only_result_file : public testing::TestWithParam<read_only_case> {};
+
+TEST_P(read_only_result_file, IsRefusedWhoeverRunsTheTool) {
+    const read_only_case& file = GetParam();
+    if (file.as_root && geteuid() != 0) GTEST_SKIP() << "needs root";
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    scratch.write("TEXTO", old_words);
+    ASSERT_EQ(chmod(scratch.file("TEXTO").c_str(), file.mode), 0);
+    const run_result run = scratch.run({.as_root = file.as_root});
+    if (file.refused) {
+        expect_failure(run, "Path/File access error", 75);
+        EXPECT_EQ(scratch.read("TEXTO"), old_words);
+    } else {
+        expect_success(scratch, run);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, read_only_result_file, testing::Values(
+    read_only_case{"WriteForNobody", 0444, false, true},
+    read_only_case{"WriteForNobodyAsRoot", 0444, true, true},
+    read_only_case{"NoPermissionsAtAllAsRoot", 0, true, true},
+    // The owner may not write, everyone else may: not a read-only file.
+    read_only_case{"WriteForOthersAsRoot", 0466, true, false}));
+
+// ---------------------------------------------------------------------------
+// The creation mask, links and a removed directory.
+
+TEST(CreatedResultFile, IsWritableByItsOwnerWhateverTheMask) {
+    for (const int mask : {0222, 0277, 0777}) {
+        SCOPED_TRACE(mask);
+        scratch_directory scratch;
+        scratch.write("MONTO.TXT", amount_text);
+        expect_success(scratch, scratch.run({.file_mask = mask}));
+        struct stat info {};
+        ASSERT_EQ(stat(scratch.file("TEXTO").c_str(), &info), 0);
+        EXPECT_NE(info.st_mode & S_IWUSR, 0u);
+        // The next run finds a file that it may write.
+        scratch.write("MONTO.TXT", "2");
+        const run_result again = scratch.run({.file_mask = mask});
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(scratch.read("TEXTO"), "  $  DOS \r\n");
+    }
+}
+
+struct link_case {
+    const char* name;
+    void (*prepare)(const scratch_directory& scratch);
+    const char* message;  // nullptr: the run succeeds
+    int status;
+    // The file that must hold the line afterwards, or the amount unchanged.
+    const char* file_afterwards;
+    const char* bytes_afterwards;  // nullptr: the line
+};
+
+void PrintTo(const link_case& links, std::ostream* out) { *out << links.name; }
+
+class linked_files : public testing::TestWithParam<link_case> {};
+
+TEST_P(linked_files, KeepTheAmountFileAndFollowTheLinks) {
+    const link_case& links = GetParam();
+    scratch_directory scratch;
+    links.prepare(scratch);
+    const run_result run = scratch.run();
+    if (links.message == nullptr) {
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.status, 0);
+    } else {
+        expect_failure(run, links.message, links.status);
+    }
+    EXPECT_EQ(scratch.read(links.file_afterwards),
+              links.bytes_afterwards == nullptr ? line : std::string(links.bytes_afterwards));
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultFile, linked_files, testing::Values(
+    link_case{"HardLinkToTheAmountFile",
+              [](const scratch_directory& scratch) {
+                  scratch.write("MONTO.TXT", amount_text);
+                  ASSERT_EQ(link(scratch.file("MONTO.TXT").c_str(), scratch.file("TEXTO").c_str()), 0);
+              },
+              "Path/File access error", 75, "MONTO.TXT", "1234.56"},
+    link_case{"SymbolicLinkToTheAmountFile",
+              [](const scratch_directory& scratch) {
+                  scratch.write("MONTO.TXT", amount_text);
+                  ASSERT_EQ(symlink("MONTO.TXT", scratch.file("TEXTO").c_str()), 0);
+              },
+              "Path/File access error", 75, "MONTO.TXT", "1234.56"},
+    link_case{"AmountFileLinkedToTheResultFile",
+              [](const scratch_directory& scratch) {
+                  scratch.write("TEXTO", amount_text);
+                  ASSERT_EQ(symlink("TEXTO", scratch.file("MONTO.TXT").c_str()), 0);
+              },
+              "Path/File access error", 75, "TEXTO", "1234.56"},
+    // Created through the link, as a shell's redirection would.
+    link_case{"DanglingSymbolicLink",
+              [](const scratch_directory& scratch) {
+                  scratch.write("MONTO.TXT", amount_text);
+                  ASSERT_EQ(symlink("words.txt", scratch.file("TEXTO").c_str()), 0);
+              },
+              nullptr, 0, "words.txt", nullptr},
+    link_case{"SymbolicLinkIntoAMissingDirectory",
+              [](const scratch_directory& scratch) {
+                  scratch.write("MONTO.TXT", amount_text);
+                  ASSERT_EQ(symlink("gone/words.txt", scratch.file("TEXTO").c_str()), 0);
+              },
+              "Too many files", 67, "MONTO.TXT", "1234.56"}));
+
+TEST(CurrentDirectory, RemovedIsAMissingPath) {
+    scratch_directory scratch;
+    expect_failure(scratch.run({.remove_directory = true}), "Path not found", 76);
+}
+
+// ---------------------------------------------------------------------------
+// Standard handles closed at the start, and system calls that a signal
+// interrupts. strace shows the descriptors that the files get.
+
+std::vector<std::string> traced_files(const scratch_directory& scratch) {
+    std::vector<std::string> arguments;
+    for (const char* name : {"MONTO.TXT", "TEXTO"}) arguments.insert(arguments.end(), {"-P", name, "-P", scratch.file(name)});
+    return arguments;
+}
+
+// The descriptors that the openings of the two files returned.
+std::vector<int> descriptors_opened(const std::string& trace) {
+    std::vector<int> descriptors;
+    size_t start = 0;
+    while (start < trace.size()) {
+        size_t end = trace.find('\n', start);
+        if (end == std::string::npos) end = trace.size();
+        const std::string entry = trace.substr(start, end - start);
+        start = end + 1;
+        if (entry.rfind("openat(", 0) != 0) continue;
+        if (entry.find("\"TEXTO\"") == std::string::npos && entry.find("\"MONTO.TXT\"") == std::string::npos)
+            continue;
+        const size_t equals = entry.rfind(" = ");
+        if (equals == std::string::npos) continue;
+        const int answer = std::atoi(entry.c_str() + equals + 3);
+        if (answer >= 0) descriptors.push_back(answer);
+    }
+    return descriptors;
+}
+
+struct closed_handle_case {
+    int handle;
+    // EINTR at every first attempt to open the null device in its place.
+    bool opening_interrupted;
+};
+
+void PrintTo(const closed_handle_case& closed, std::ostream* out) {
+    *out << "handle " << closed.handle << (closed.opening_interrupted ? ", its opening interrupted" : "");
+}
+
+class closed_standard_handle : public testing::TestWithParam<closed_handle_case> {};
+
+TEST_P(closed_standard_handle, NeverBecomesAFileOfTheRun) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    const closed_handle_case& closed = GetParam();
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    scratch.write("TEXTO", long_old_content);
+    // Kept outside the directory of the run.
+    scratch_directory elsewhere;
+    std::vector<std::string> tracing = traced_files(scratch);
+    tracing.insert(tracing.end(), {"-P", "/dev/null", "-o", elsewhere.file("trace"), "-e", "trace=openat"});
+    if (closed.opening_interrupted) tracing.insert(tracing.end(), {"-e", "inject=openat:error=EINTR:when=1+2"});
+    const run_result run = scratch.run({.tracing = tracing, .closed_handles = {closed.handle}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scratch.read("TEXTO"), line);
+    const std::vector<int> descriptors = descriptors_opened(elsewhere.read("trace").value_or(""));
+    // One opening of each file.
+    EXPECT_EQ(descriptors.size(), 2u);
+    for (const int descriptor : descriptors) EXPECT_GT(descriptor, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachHandle, closed_standard_handle, testing::Values(
+    closed_handle_case{0, false}, closed_handle_case{1, false}, closed_handle_case{2, false},
+    closed_handle_case{1, true}),
+    [](const testing::TestParamInfo<closed_handle_case>& param_info) {
+        return "Handle" + std::to_string(param_info.param.handle) + (param_info.param.opening_interrupted ? "Interrupted" : "");
+    });
+
+// A report while the result file is open goes to the null device, not into
+// the file: the first write to the result file fails on its device.
+TEST(ClosedStandardOutput, ReportStaysOutOfTheResultFile) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    scratch.write("TEXTO", old_words);
+    std::vector<std::string> tracing = traced_files(scratch);
+    tracing.insert(tracing.end(), {"-e", "inject=write:error=ENXIO:when=1"});
+    const run_result run = scratch.run({.tracing = tracing, .closed_handles = {1}});
+    EXPECT_EQ(run.status, 68);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(scratch.read("TEXTO"), "");
+}
+
+struct interrupted_case {
+    const char* file;
+    const char* call;
+};
+
+void PrintTo(const interrupted_case& call, std::ostream* out) { *out << call.file << " " << call.call; }
+
+class interrupted_calls : public testing::TestWithParam<interrupted_case> {};
+
+// Every first attempt of the call on the file meets EINTR; the run goes on
+// as if nothing had happened.
+TEST_P(interrupted_calls, AreMadeAgain) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    const interrupted_case& call = GetParam();
+    for (const std::string* before : {static_cast<const std::string*>(nullptr), &long_old_content}) {
+        SCOPED_TRACE(before == nullptr ? "no result file before" : "a longer result file before");
+        scratch_directory scratch;
+        scratch.write("MONTO.TXT", amount_text);
+        if (before != nullptr) scratch.write("TEXTO", *before);
+        const std::string injection = std::string("inject=") + call.call + ":error=EINTR:when=1+2";
+        const run_result run = scratch.run({.tracing = {"-P", call.file, "-P", scratch.file(call.file), "-e", injection}});
+        expect_success(scratch, run);
+        EXPECT_EQ(scratch.read("MONTO.TXT"), amount_text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCall, interrupted_calls, testing::Values(
+    interrupted_case{"MONTO.TXT", "openat"}, interrupted_case{"MONTO.TXT", "%fstat"},
+    interrupted_case{"MONTO.TXT", "fcntl"}, interrupted_case{"MONTO.TXT", "flock"},
+    interrupted_case{"MONTO.TXT", "read"}, interrupted_case{"MONTO.TXT", "close"},
+    interrupted_case{"TEXTO", "openat"}, interrupted_case{"TEXTO", "%fstat"},
+    interrupted_case{"TEXTO", "fcntl"}, interrupted_case{"TEXTO", "flock"},
+    interrupted_case{"TEXTO", "lseek"}, interrupted_case{"TEXTO", "ftruncate"},
+    interrupted_case{"TEXTO", "write"}, interrupted_case{"TEXTO", "close"}),
+    [](const testing::TestParamInfo<interrupted_case>& param_info) {
+        std::string name = std::string(param_info.param.file[0] == 'T' ? "ResultFile" : "AmountFile");
+        for (const char* letter = param_info.param.call; *letter != '\0'; ++letter)
+            if (*letter != '%') name += *letter;
+        return name;
+    });
+
+}  // namespace
