@@ -241,7 +241,7 @@ TEST_P(own_locks, AreSeenByOtherPrograms) {
     scratch_directory scratch;
     scratch.write("MONTO.TXT", amount_text);
     scratch.write("TEXTO", old_words);
-    const std::string delay = std::string("inject=") + held.delayed_call + ":delay_enter=1500000";
+    const std::string delay = std::string("inject=") + held.delayed_call + ":delay_enter=1500000:when=1";
     started_run started = scratch.begin({.tracing = {"-P", held.file, "-P", scratch.file(held.file), "-e", delay},
                                          .timeout_ms = run_timeout_ms});
     // Looks until the run holds the file, within the delay.

@@ -69,17 +69,18 @@ bool name_on_device(const char* name) {
 // Whether the directory that the name is looked up in is missing, or has
 // been removed while it is still the current directory.
 bool directory_gone(const char* name) {
-    char directory[4096] = ".";
+    char directory[4096];
     const char* last_slash = std::strrchr(name, '/');
-    if (last_slash != nullptr) {
-        const size_t length = last_slash == name ? 1 : static_cast<size_t>(last_slash - name);
-        if (length >= sizeof directory) return false;
-        std::memcpy(directory, name, length);
-        directory[length] = '\0';
+    if (last_slash == nullptr) {
+        // The system names no current directory that has been removed.
+        return getcwd(directory, sizeof directory) == nullptr && errno == ENOENT;
     }
+    const size_t length = last_slash == name ? 1 : static_cast<size_t>(last_slash - name);
+    if (length >= sizeof directory) return false;
+    std::memcpy(directory, name, length);
+    directory[length] = '\0';
     struct stat info {};
-    if (retry_interrupted([&] { return stat(directory, &info); }) != 0) return errno == ENOENT;
-    return info.st_nlink == 0;
+    return retry_interrupted([&] { return stat(directory, &info); }) != 0 && errno == ENOENT;
 }
 
 outcome refusal(int number, bool on_device) {
