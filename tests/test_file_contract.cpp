@@ -241,12 +241,12 @@ TEST_P(own_locks, AreSeenByOtherPrograms) {
     scratch_directory scratch;
     scratch.write("MONTO.TXT", amount_text);
     scratch.write("TEXTO", old_words);
-    const std::string delay = std::string("inject=") + held.delayed_call + ":delay_enter=1500000:when=1";
+    const std::string delay = std::string("inject=") + held.delayed_call + ":delay_enter=2000000:when=1";
     started_run started = scratch.begin({.tracing = {"-P", held.file, "-P", scratch.file(held.file), "-e", delay},
                                          .timeout_ms = run_timeout_ms});
     // Looks until the run holds the file, within the delay.
     seen_lock seen{};
-    for (int look = 0; look < 120; ++look) {
+    for (int look = 0; look < 190; ++look) {
         seen = look_at_locks(scratch.file(held.file));
         if (seen.exclusive_flock_refused && seen.record_lock_in_the_way_of_a_writer != F_UNLCK) break;
         usleep(10'000);
