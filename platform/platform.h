@@ -75,7 +75,8 @@ enum class standard_handle : uint8_t { input, output };
 
 // Whether the standard handle is the console: a terminal, not a file, a pipe,
 // the null device or another device, and one whose keys go to this process:
-// a background job of its terminal does not count it as the console.
+// neither a background job of its terminal nor a process of another session
+// counts it as the console.
 bool handle_is_console(standard_handle which);
 
 // Byte-wise, unbuffered output to standard output.

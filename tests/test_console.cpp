@@ -163,6 +163,8 @@ struct launch_setup {
     // In the background, the run is then a job of that session in a process
     // group of its own, not the terminal's foreground.
     bool background = false;
+    // Or a session of its own without a controlling terminal.
+    bool without_controlling_terminal = false;
     // Arguments for strace, which then starts the binary; empty: run it directly.
     std::vector<std::string> tracing = {};
     // A signal that the run inherits as ignored; 0: none.
@@ -194,8 +196,10 @@ int launch(const scratch_directory& scratch, int input, int output, int errors, 
     const pid_t child = fork();
     if (child != 0) return child;
     setsid();
-    if (isatty(input)) ioctl(input, TIOCSCTTY, 0);
-    else if (isatty(output)) ioctl(output, TIOCSCTTY, 0);
+    if (!setup.without_controlling_terminal) {
+        if (isatty(input)) ioctl(input, TIOCSCTTY, 0);
+        else if (isatty(output)) ioctl(output, TIOCSCTTY, 0);
+    }
     dup2(input, STDIN_FILENO);
     dup2(output, STDOUT_FILENO);
     dup2(errors, STDERR_FILENO);
@@ -324,6 +328,18 @@ TEST_F(console_run, BackgroundJobShowsTheReportWithoutPromptOrWait) {
     const int status = wait_for_end(program);
     EXPECT_NE(status, stopped_in_background) << "the terminal stopped the job";
     EXPECT_EQ(status, 53);
+    EXPECT_EQ(without_addresses(console.read_for(100ms)), location_report("File not found"));
+    EXPECT_TRUE(same_settings(console.settings(), before));
+    EXPECT_EQ(read_file(errors), "");
+}
+
+// A terminal that the run has from a session it is not part of: the
+// programs of that session read from it meanwhile.
+TEST_F(console_run, OtherSessionsTerminalShowsTheReportWithoutPromptOrWait) {
+    const termios before = console.settings();
+    const int program =
+        launch(scratch, console.slave, console.slave, fileno(errors), {.without_controlling_terminal = true});
+    EXPECT_EQ(wait_for_end(program), 53);
     EXPECT_EQ(without_addresses(console.read_for(100ms)), location_report("File not found"));
     EXPECT_TRUE(same_settings(console.settings(), before));
     EXPECT_EQ(read_file(errors), "");

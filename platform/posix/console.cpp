@@ -92,12 +92,12 @@ void read_one_key() {
 }
 
 // A terminal belongs to the processes of its foreground: a background job
-// that read from it or changed its settings would be stopped. One that is
-// not the controlling terminal of the process stops no one.
+// that read from it or changed its settings would be stopped. A terminal
+// that is not the controlling terminal of the process belongs to another
+// session, whose programs read from it meanwhile.
 bool in_foreground_of(int handle) {
     const pid_t foreground = retry_interrupted([&] { return tcgetpgrp(handle); });
-    if (foreground == -1) return errno == ENOTTY;
-    return foreground == getpgrp();
+    return foreground != -1 && foreground == getpgrp();
 }
 
 }  // namespace
