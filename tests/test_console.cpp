@@ -86,7 +86,7 @@ struct terminal {
 
     // What the program wrote until `done` holds, or within the patience.
     template <typename condition>
-    std::string read_until(condition done) {
+    std::string read_until_holds(condition done) {
         std::string bytes;
         const auto deadline = std::chrono::steady_clock::now() + patience;
         while (!done(bytes) && std::chrono::steady_clock::now() < deadline) bytes += read_for(10ms);
@@ -96,14 +96,14 @@ struct terminal {
     // What the program wrote, up to and including `wanted`, or all of it
     // when `wanted` does not come in time.
     std::string read_until(const std::string& wanted) {
-        return read_until([&](const std::string& bytes) { return bytes.find(wanted) != std::string::npos; });
+        return read_until_holds([&](const std::string& bytes) { return bytes.find(wanted) != std::string::npos; });
     }
 
-    // What the program wrote until it discarded the waiting keys: from then
-    // on it waits for a key, and the next one typed ends the wait.
+    // What the program wrote until it discarded the waiting keys, if it has
+    // not yet: from then on it waits for a key, and the next one typed ends
+    // the wait. Each terminal serves one program.
     std::string read_until_discarded() {
-        const int before = discards;
-        return read_until([&](const std::string&) { return discards > before; });
+        return read_until_holds([&](const std::string&) { return discards > 0; });
     }
 
     void type(const std::string& keys) const { ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size())); }
@@ -245,9 +245,11 @@ struct console_run : testing::Test {
 TEST_F(console_run, BothHandlesOnTheConsoleWaitForOneKey) {
     const termios before = console.settings();
     // Typed ahead in the line that is not finished yet: the prompt discards it.
+    // The terminal echoes the keys as it takes them, before the program runs.
     console.type("zz");
+    std::string shown = console.read_until("zz");
     const int program = scratch.start(console.slave, console.slave, fileno(errors));
-    std::string shown = console.read_until(prompt);
+    shown += console.read_until(prompt);
     shown += console.read_until_discarded();
     EXPECT_EQ(console.settings().c_lflag & ECHO, 0u);
     shown += console.read_for(300ms);
@@ -258,7 +260,6 @@ TEST_F(console_run, BothHandlesOnTheConsoleWaitForOneKey) {
     const int status = wait_for_end(program);
     shown += console.read_for(100ms);
 
-    // The typed-ahead keys were echoed by the terminal before the program ran.
     EXPECT_EQ(without_addresses(shown), "zz" + location_report("File not found") + prompt + "\r\n");
     EXPECT_EQ(status, 53);
     EXPECT_TRUE(same_settings(console.settings(), before));
