@@ -12,7 +12,8 @@ console_settings saved_break_setting{};
 
 namespace {
 
-// The wait puts saved_break_setting back, whatever happens to the key.
+// The wait puts saved_break_setting back, whatever happens to the key, and
+// also before a signal that arrives during it ends the process.
 void key_prompt() {
     write_text(line_end);
     write_text(find_message(piece_class, prompt_piece));

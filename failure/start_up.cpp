@@ -19,7 +19,8 @@ void start_up() {
 
     // The system stops the program whenever its user asks from the console,
     // whatever it is doing, and the program asks for no other treatment; what
-    // the key prompt changes and puts back is the console's settings. A
-    // console whose settings cannot be kept gets no wait that changes them.
+    // the key prompt changes and puts back, also when such a signal arrives
+    // during the wait, is the console's settings. A console whose settings
+    // cannot be kept gets no wait that changes them.
     if (!input_not_console && !read_console_settings(saved_break_setting)) input_not_console = true;
 }

@@ -79,7 +79,9 @@ void prepare_process();
 enum class standard_handle : uint8_t { input, output };
 
 // Whether the standard handle is the console: a terminal, not a file, a pipe,
-// the null device or another device.
+// the null device or another device, and one whose keys go to this process:
+// neither a background job of its terminal nor a process of another session
+// counts it as the console.
 bool handle_is_console(standard_handle which);
 
 // Byte-wise, unbuffered output to standard output.
@@ -94,10 +96,11 @@ struct console_settings {
 // False when standard input has no console settings.
 bool read_console_settings(console_settings& settings);
 
-// Pauses briefly, discards the keystrokes already waiting on standard input
-// and waits for one more, read without echo; the bytes that one key sends
-// count as one keystroke. The console has `usual` as its settings again
-// afterwards, whether a key came or the reading failed.
+// Turns echo off, pauses briefly, discards the keystrokes already waiting on
+// standard input and waits for one more; the bytes that one key sends count
+// as one keystroke. The console has `usual` as its settings again afterwards,
+// whether a key came, the reading failed or a signal that ends the process
+// arrived during the wait.
 void wait_for_key(const console_settings& usual);
 
 // A 16-bit value that tells where the system placed the program's code.

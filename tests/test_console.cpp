@@ -8,8 +8,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <string>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <vector>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -31,17 +34,23 @@ const std::string prompt = "\r\nHit any key to return to system";
 struct terminal {
     int master = -1;
     int slave = -1;
+    std::string name;  // of the terminal end
 
     terminal() {
         master = posix_openpt(O_RDWR | O_NOCTTY);
         if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-        slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+        name = ptsname(master);
+        slave = open(name.c_str(), O_RDWR | O_NOCTTY);
         // The settings of a terminal as a shell leaves them, except that the
         // bytes arrive here as the program wrote them.
         termios settings{};
         tcgetattr(slave, &settings);
         settings.c_oflag &= ~tcflag_t(ONLCR);
         tcsetattr(slave, TCSANOW, &settings);
+        // Packet mode: besides the bytes written, the test learns when the
+        // program discards the keys waiting at the terminal.
+        int packets = 1;
+        ioctl(master, TIOCPKT, &packets);
     }
     ~terminal() {
         if (slave >= 0) close(slave);
@@ -56,27 +65,45 @@ struct terminal {
         return current;
     }
 
+    // How many times the program has discarded the waiting keys.
+    int discards = 0;
+
     // What the program wrote within `wait`.
-    std::string read_for(std::chrono::milliseconds wait) const {
+    std::string read_for(std::chrono::milliseconds wait) {
         std::string bytes;
         pollfd ready{master, POLLIN, 0};
         while (poll(&ready, 1, int(wait.count())) > 0 && (ready.revents & POLLIN) != 0) {
             char block[256];
             const ssize_t count = read(master, block, sizeof block);
             if (count <= 0) break;
-            bytes.append(block, size_t(count));
+            // Each packet is either the bytes written after a 0, or one
+            // byte that tells what happened to the terminal's queues.
+            if (block[0] == TIOCPKT_DATA) bytes.append(block + 1, size_t(count - 1));
+            else if ((block[0] & TIOCPKT_FLUSHREAD) != 0) ++discards;
         }
+        return bytes;
+    }
+
+    // What the program wrote until `done` holds, or within the patience.
+    template <typename condition>
+    std::string read_until_holds(condition done) {
+        std::string bytes;
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (!done(bytes) && std::chrono::steady_clock::now() < deadline) bytes += read_for(10ms);
         return bytes;
     }
 
     // What the program wrote, up to and including `wanted`, or all of it
     // when `wanted` does not come in time.
-    std::string read_until(const std::string& wanted) const {
-        std::string bytes;
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (bytes.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-            bytes += read_for(100ms);
-        return bytes;
+    std::string read_until(const std::string& wanted) {
+        return read_until_holds([&](const std::string& bytes) { return bytes.find(wanted) != std::string::npos; });
+    }
+
+    // What the program wrote until it discarded the waiting keys, if it has
+    // not yet: from then on it waits for a key, and the next one typed ends
+    // the wait. Each terminal serves one program.
+    std::string read_until_discarded() {
+        return read_until_holds([&](const std::string&) { return discards > 0; });
     }
 
     void type(const std::string& keys) const { ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size())); }
@@ -94,17 +121,25 @@ bool same_settings(const termios& a, const termios& b) {
            std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
-// The exit status, or -1 when the process does not end in time and is killed.
-int wait_for_end(int process) {
+// How the process ended as waitpid tells it, or -1 when it does not end in
+// time and is killed.
+int wait_for_ending(int process) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
-        if (waitpid(process, &status, WNOHANG) == process) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (waitpid(process, &status, WNOHANG) == process) return status;
         std::this_thread::sleep_for(10ms);
     }
     kill(process, SIGKILL);
     waitpid(process, nullptr, 0);
     return -1;
+}
+
+// The exit status, or -1 when the process was ended by a signal or did not
+// end in time.
+int wait_for_end(int process) {
+    const int ending = wait_for_ending(process);
+    return ending != -1 && WIFEXITED(ending) ? WEXITSTATUS(ending) : -1;
 }
 
 // Looks without collecting the exit status.
@@ -119,6 +154,78 @@ std::string read_file(FILE* file) {
     int byte;
     while ((byte = std::fgetc(file)) != EOF) bytes += char(byte);
     return bytes;
+}
+
+// How a run is started besides its standard handles.
+struct launch_setup {
+    // The first of the handles that is a terminal becomes the controlling
+    // terminal of a session of the run's own, as a shell starts a command.
+    // In the background, the run is then a job of that session in a process
+    // group of its own, not the terminal's foreground.
+    bool background = false;
+    // Or a session of its own without a controlling terminal.
+    bool without_controlling_terminal = false;
+    // Arguments for strace, which then starts the binary; empty: run it directly.
+    std::vector<std::string> tracing = {};
+    // A signal that the run inherits as ignored; 0: none.
+    int ignored_signal = 0;
+};
+
+// What the go-between of a background run exits with when the run stopped.
+constexpr int stopped_in_background = 125;
+
+[[noreturn]] void run_binary(const launch_setup& setup) {
+    std::vector<std::string> command;
+    if (!setup.tracing.empty()) {
+        command = {"strace", "-o", "/dev/null", "--quiet=attach,exit,path-resolution"};
+        command.insert(command.end(), setup.tracing.begin(), setup.tracing.end());
+        command.push_back("--");
+    }
+    command.push_back(TALQUIRO_BINARY);
+    std::vector<char*> arguments;
+    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    execvp(arguments[0], arguments.data());
+    _exit(127);
+}
+
+// Starts talquiro in the scratch directory on the given handles and returns
+// the process to wait for. The run starts with every signal's usual
+// treatment, whatever the test program's is, and makes no core file.
+int launch(const scratch_directory& scratch, int input, int output, int errors, const launch_setup& setup = {}) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    setsid();
+    if (!setup.without_controlling_terminal) {
+        if (isatty(input)) ioctl(input, TIOCSCTTY, 0);
+        else if (isatty(output)) ioctl(output, TIOCSCTTY, 0);
+    }
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    dup2(errors, STDERR_FILENO);
+    if (chdir(scratch.path.c_str()) != 0) _exit(127);
+    for (const int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ, SIGTTOU, SIGTTIN})
+        signal(signal_number, SIG_DFL);
+    if (setup.ignored_signal != 0) signal(setup.ignored_signal, SIG_IGN);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    if (!setup.background) run_binary(setup);
+
+    // The session leader stays in the foreground and passes on how the job ended.
+    const pid_t job = fork();
+    if (job == 0) {
+        setpgid(0, 0);
+        run_binary(setup);
+    }
+    setpgid(job, job);
+    int status = 0;
+    while (waitpid(job, &status, WUNTRACED) == -1 && errno == EINTR) {}
+    if (WIFSTOPPED(status)) {
+        kill(job, SIGKILL);
+        waitpid(job, nullptr, 0);
+        _exit(stopped_in_background);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
 }
 
 struct console_run : testing::Test {
@@ -138,15 +245,12 @@ struct console_run : testing::Test {
 TEST_F(console_run, BothHandlesOnTheConsoleWaitForOneKey) {
     const termios before = console.settings();
     // Typed ahead in the line that is not finished yet: the prompt discards it.
+    // The terminal echoes the keys as it takes them, before the program runs.
     console.type("zz");
+    std::string shown = console.read_until("zz");
     const int program = scratch.start(console.slave, console.slave, fileno(errors));
-    std::string shown = console.read_until(prompt);
-
-    // Echo goes off once the waiting keys are gone and the wait begins.
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while ((console.settings().c_lflag & ECHO) != 0 && still_running(program) &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    shown += console.read_until(prompt);
+    shown += console.read_until_discarded();
     EXPECT_EQ(console.settings().c_lflag & ECHO, 0u);
     shown += console.read_for(300ms);
     EXPECT_TRUE(still_running(program)) << "the program did not wait for a key";
@@ -156,7 +260,6 @@ TEST_F(console_run, BothHandlesOnTheConsoleWaitForOneKey) {
     const int status = wait_for_end(program);
     shown += console.read_for(100ms);
 
-    // The typed-ahead keys were echoed by the terminal before the program ran.
     EXPECT_EQ(without_addresses(shown), "zz" + location_report("File not found") + prompt + "\r\n");
     EXPECT_EQ(status, 53);
     EXPECT_TRUE(same_settings(console.settings(), before));
@@ -199,5 +302,172 @@ TEST_F(console_run, SuccessShowsNothing) {
     EXPECT_EQ(read_file(errors), "");
     EXPECT_EQ(scratch.read("TEXTO"), "  $  UN MIL DOSCIENTOS TREINTA Y CUATRO CON 56/100\r\n");
 }
+
+// The report of a run whose standard output is a pipe that nobody reads
+// any more is lost, but the run still ends as the failure does.
+TEST_F(console_run, GonePipeStillEndsWithTheFailure) {
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    close(pipe_ends[0]);
+    const int input = open("/dev/null", O_RDONLY);
+    const int program = launch(scratch, input, pipe_ends[1], fileno(errors));
+    close(input);
+    close(pipe_ends[1]);
+    const int ending = wait_for_ending(program);
+    ASSERT_NE(ending, -1);
+    EXPECT_TRUE(WIFEXITED(ending)) << "ended by signal " << WTERMSIG(ending);
+    EXPECT_EQ(WEXITSTATUS(ending), 53);
+    EXPECT_EQ(read_file(errors), "");
+    EXPECT_EQ(scratch.read("TEXTO"), std::nullopt);
+}
+
+// A background job of the terminal must not use it as the console: reading
+// it or changing its settings would stop the job, which would never end.
+TEST_F(console_run, BackgroundJobShowsTheReportWithoutPromptOrWait) {
+    const termios before = console.settings();
+    const int program = launch(scratch, console.slave, console.slave, fileno(errors), {.background = true});
+    const int status = wait_for_end(program);
+    EXPECT_NE(status, stopped_in_background) << "the terminal stopped the job";
+    EXPECT_EQ(status, 53);
+    EXPECT_EQ(without_addresses(console.read_for(100ms)), location_report("File not found"));
+    EXPECT_TRUE(same_settings(console.settings(), before));
+    EXPECT_EQ(read_file(errors), "");
+}
+
+// A terminal that the run has from a session it is not part of: the
+// programs of that session read from it meanwhile.
+TEST_F(console_run, OtherSessionsTerminalShowsTheReportWithoutPromptOrWait) {
+    const termios before = console.settings();
+    const int program =
+        launch(scratch, console.slave, console.slave, fileno(errors), {.without_controlling_terminal = true});
+    EXPECT_EQ(wait_for_end(program), 53);
+    EXPECT_EQ(without_addresses(console.read_for(100ms)), location_report("File not found"));
+    EXPECT_TRUE(same_settings(console.settings(), before));
+    EXPECT_EQ(read_file(errors), "");
+}
+
+// Someone else made the terminal's file description non-blocking; its
+// flags are shared with the shell and stay as they are.
+TEST_F(console_run, NonBlockingConsoleStillWaitsForAKey) {
+    const int flags = fcntl(console.slave, F_GETFL);
+    ASSERT_EQ(fcntl(console.slave, F_SETFL, flags | O_NONBLOCK), 0);
+    const int program = launch(scratch, console.slave, console.slave, fileno(errors));
+    std::string shown = console.read_until(prompt);
+    shown += console.read_until_discarded();
+    shown += console.read_for(300ms);
+    EXPECT_TRUE(still_running(program)) << "the program did not wait for a key";
+    console.type("k");
+    EXPECT_EQ(wait_for_end(program), 53);
+    shown += console.read_for(100ms);
+    EXPECT_EQ(without_addresses(shown), location_report("File not found") + prompt + "\r\n");
+    EXPECT_EQ(fcntl(console.slave, F_GETFL), flags | O_NONBLOCK);
+}
+
+// Keys struck after the prompt appears and before the wait begins are
+// neither echoed nor taken for the key. The pause is stretched by strace
+// so that the keys surely come during it.
+TEST_F(console_run, KeysStruckDuringThePauseAreDiscardedUnseen) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    const termios before = console.settings();
+    const launch_setup slow_pause{.tracing = {"-e", "inject=clock_nanosleep,?nanosleep:delay_enter=2s"}};
+    const int program = launch(scratch, console.slave, console.slave, fileno(errors), slow_pause);
+    std::string shown = console.read_until(prompt);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while ((console.settings().c_lflag & ECHO) != 0 && still_running(program) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    console.type("abc");
+    shown += console.read_for(300ms);
+    EXPECT_EQ(console.waiting_input(), 3) << "the keys did not come during the pause";
+
+    shown += console.read_until_discarded();
+    EXPECT_EQ(console.waiting_input(), 0);
+    shown += console.read_for(300ms);
+    EXPECT_TRUE(still_running(program)) << "a key struck during the pause ended the wait";
+    console.type("k");
+    EXPECT_EQ(wait_for_end(program), 53);
+    shown += console.read_for(100ms);
+    EXPECT_EQ(without_addresses(shown), location_report("File not found") + prompt + "\r\n");
+    EXPECT_TRUE(same_settings(console.settings(), before));
+}
+
+// A signal that ends a process, sent during the key wait: the terminal gets
+// its settings back, and the run ends by that signal, as it would have
+// without the wait.
+class signal_during_wait : public console_run, public testing::WithParamInterface<int> {};
+
+TEST_P(signal_during_wait, PutsTheSettingsBackAndEndsByIt) {
+    const int signal_number = GetParam();
+    const termios before = console.settings();
+    const int program = launch(scratch, console.slave, console.slave, fileno(errors));
+    console.read_until(prompt);
+    console.read_until_discarded();
+    ASSERT_FALSE(same_settings(console.settings(), before)) << "the wait did not change the settings";
+    ASSERT_EQ(kill(program, signal_number), 0);
+    const int ending = wait_for_ending(program);
+    ASSERT_NE(ending, -1) << "the run did not end";
+    EXPECT_TRUE(WIFSIGNALED(ending));
+    if (WIFSIGNALED(ending)) {
+        EXPECT_EQ(WTERMSIG(ending), signal_number);
+    }
+    EXPECT_TRUE(same_settings(console.settings(), before));
+    EXPECT_EQ(read_file(errors), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, signal_during_wait, testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM),
+                         [](const testing::TestParamInfo<int>& tested) { return std::string(sigabbrev_np(tested.param)); });
+
+// Started with hang-ups ignored, as nohup does: a hang-up would not have
+// ended the run, and does not end the wait either.
+TEST_F(console_run, IgnoredSignalStaysIgnoredDuringTheWait) {
+    const termios before = console.settings();
+    const int program = launch(scratch, console.slave, console.slave, fileno(errors), {.ignored_signal = SIGHUP});
+    console.read_until(prompt);
+    console.read_until_discarded();
+    ASSERT_EQ(kill(program, SIGHUP), 0);
+    console.read_for(300ms);
+    EXPECT_TRUE(still_running(program));
+    console.type("k");
+    EXPECT_EQ(wait_for_end(program), 53);
+    EXPECT_TRUE(same_settings(console.settings(), before));
+}
+
+// Each call that the run makes on the terminal (the console test, the
+// settings, the writes, the discarding and the wait) answers once as
+// interrupted by a signal, or as would-block; the prompt and the wait are
+// the same as without.
+struct refused_console_calls {
+    const char* name;
+    const char* injection;
+};
+
+void PrintTo(const refused_console_calls& calls, std::ostream* out) { *out << calls.name; }
+
+class console_calls_refused_once : public console_run, public testing::WithParamInterface<refused_console_calls> {};
+
+TEST_P(console_calls_refused_once, GiveThePromptAndTheWait) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    const termios before = console.settings();
+    const int program =
+        launch(scratch, console.slave, console.slave, fileno(errors),
+               {.tracing = {"-P", console.name, "-e", GetParam().injection}});
+    std::string shown = console.read_until(prompt);
+    shown += console.read_until_discarded();
+    shown += console.read_for(300ms);
+    EXPECT_TRUE(still_running(program)) << "the program did not wait for a key";
+    console.type("k");
+    EXPECT_EQ(wait_for_end(program), 53);
+    shown += console.read_for(100ms);
+    EXPECT_EQ(without_addresses(shown), location_report("File not found") + prompt + "\r\n");
+    EXPECT_TRUE(same_settings(console.settings(), before));
+    EXPECT_EQ(read_file(errors), "");
+}
+
+// Every other call: the first of each pair is refused, its repetition goes through.
+INSTANTIATE_TEST_SUITE_P(Strace, console_calls_refused_once, testing::Values(
+    refused_console_calls{"Interrupted",
+        "inject=ioctl,read,write,?poll,?ppoll,?fstat,?newfstatat,?fstat64,?statx:error=EINTR:when=1+2"},
+    refused_console_calls{"WouldBlock", "inject=read,write:error=EAGAIN:when=1+2"}),
+    [](const testing::TestParamInfo<refused_console_calls>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Fields that must read as the double nearest to their text, against glibc's
-// correctly rounded strtod: whole numbers of up to 18 significant digits, and
-// numbers below 2^51 with at most two decimals, written without exponent.
+// correctly rounded strtod: whole numbers below 10^19 with at most 18
+// significant digits, and numbers below 2^51 with at most two decimals,
+// written without exponent.
 
 #include <bit>
 #include <cstdlib>
@@ -36,6 +37,8 @@ std::string whole_number(std::mt19937_64& random) {
     std::string field = random_prefix(random);
     field += static_cast<char>('1' + random() % 9);
     field += random_digits(random, count - 1);
+    // A 19th digit 0: the scaling multiplies by 10, still exactly.
+    if (count == 18 && random() % 2 == 0) field += '0';
     return field;
 }
 

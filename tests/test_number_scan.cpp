@@ -114,6 +114,11 @@ TEST(DecimalNumber, DigitsAfterThe18thAreDroppedAndTheScalingRounds) {
         gives("9007199254740995", 0x1.0000000000002p+53),
         // One unit in the last place below the double nearest to the text.
         gives("839820318957463E-8", 0x1.004af6610fed0p+23),
+        // 18 digits and two zeros: the product by 100 no longer fits in 64
+        // bits, and its rounding lands halfway between two doubles; the
+        // second rounding goes to the even one, above the nearest,
+        // 0x1.000000000002fp+66.
+        gives("73786976294838984700", 0x1.000000000003p+66),
         // Only 255 bytes are scanned: 1 and 254 zeros.
         gives(with_run("1", 299, '0'), 0x1.b4781ead1989ep+843),
     });
