@@ -146,3 +146,5 @@ bool strace_can_trace() {
     }();
     return can;
 }
+
+bool exited_by_itself(int status) { return WIFEXITED(status); }
