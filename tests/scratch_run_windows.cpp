@@ -206,9 +206,8 @@ void rewrite_in_place(const std::string& name, const std::string& bytes) {
     if (!wrote || written != bytes.size()) throw std::runtime_error("cannot write " + name);
 }
 
-held_file::held_file(const std::string& name, bool lets_readers_in) {
-    handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, lets_readers_in ? FILE_SHARE_READ : 0,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+held_file::held_file(const std::string& name, unsigned long access, unsigned long sharing) {
+    handle = CreateFileA(name.c_str(), access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold " + name);
 }
 

@@ -16,10 +16,10 @@ std::vector<run_result> run_together(const scratch_directory& scratch, const std
 // with readers and writers, as a program that updates a file in place does.
 void rewrite_in_place(const std::string& name, const std::string& bytes);
 
-// A file that this process holds open for reading and writing for as long as
-// the value lives: sharing nothing, or letting readers only in.
+// A file that this process holds open for as long as the value lives, with
+// the access and the sharing given as the system's flags.
 struct held_file {
-    held_file(const std::string& name, bool lets_readers_in);
+    held_file(const std::string& name, unsigned long access, unsigned long sharing);
     ~held_file();
     held_file(const held_file&) = delete;
     held_file& operator=(const held_file&) = delete;
