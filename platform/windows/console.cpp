@@ -18,9 +18,12 @@ HANDLE standard(standard_handle which) {
 HANDLE waiting_input = INVALID_HANDLE_VALUE;
 DWORD mode_to_restore = 0;
 
-BOOL WINAPI restore_on_console_event(DWORD) {
+// A break ends the process as the system ends a console program on one;
+// after any other event (the console closing, the user logging off) the
+// system ends it itself.
+BOOL WINAPI restore_on_console_event(DWORD event) {
     SetConsoleMode(waiting_input, mode_to_restore);
-    // The system's own treatment of the event, which ends the process, follows.
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) ExitProcess(STATUS_CONTROL_C_EXIT);
     return FALSE;
 }
 
@@ -30,6 +33,19 @@ bool is_keystroke(const KEY_EVENT_RECORD& key) {
     const WORD code = key.wVirtualKeyCode;
     return code != VK_SHIFT && code != VK_CONTROL && code != VK_MENU && code != VK_CAPITAL &&
            code != VK_NUMLOCK && code != VK_SCROLL;
+}
+
+// Keys already struck may still be on their way into the console's buffer,
+// which some consoles fill only while a program waits on it: they are read
+// and dropped until none has come for a moment, then the buffer is emptied.
+void discard_waiting_keys(HANDLE input) {
+    constexpr DWORD quiet_ms = 20;
+    INPUT_RECORD event{};
+    DWORD count = 0;
+    while (WaitForSingleObject(input, quiet_ms) == WAIT_OBJECT_0 && ReadConsoleInputA(input, &event, 1, &count) &&
+           count == 1) {
+    }
+    FlushConsoleInputBuffer(input);
 }
 
 }  // namespace
@@ -75,7 +91,7 @@ void wait_for_key(const console_settings& usual) {
     const DWORD waiting = kept & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
     if (SetConsoleMode(input, waiting)) {
         pause_for(100);
-        FlushConsoleInputBuffer(input);
+        discard_waiting_keys(input);
         INPUT_RECORD event{};
         DWORD count = 0;
         while (ReadConsoleInputA(input, &event, 1, &count) && count == 1) {
