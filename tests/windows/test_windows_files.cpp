@@ -168,8 +168,8 @@ TEST(Names, AnyLetterCaseIsTheSameFile) {
 TEST(ConcurrentRuns, LeaveOneWholeLineOfOneRun) {
     // Amounts of one length whose words are of very different lengths, so
     // that a line mixed from two runs shows.
-    const std::vector<std::string> amounts = {"100", "777", "100", "777", "100", "777", "100", "777",
-                                              "100", "777", "100", "777"};
+    std::vector<std::string> amounts;
+    for (int i = 0; i < 16; ++i) amounts.push_back(i % 2 == 0 ? "100" : "777");
     const std::set<std::string> lines = {"  $  CIEN \r\n", "  $  SETESCIENTOS SETENTA Y SIETE \r\n"};
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
