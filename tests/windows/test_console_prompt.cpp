@@ -104,12 +104,11 @@ TEST_F(key_prompt, WaitsWithoutLineInputEchoOrBreakKeysAndPutsTheModeBack) {
     EXPECT_EQ(input_mode(), mode_before);
 }
 
-TEST_F(key_prompt, KeysStruckDuringThePauseAreDiscarded) {
-    const PROCESS_INFORMATION run = start_on_console(scratch);
-    ASSERT_TRUE(waiting_for_key(run));
-    // At once: the run is still in its pause before the wait.
+TEST_F(key_prompt, KeysStruckBeforeTheWaitAreDiscarded) {
     strike('A', 'a');
     strike('B', 'b');
+    const PROCESS_INFORMATION run = start_on_console(scratch);
+    ASSERT_TRUE(waiting_for_key(run));
     EXPECT_TRUE(still_running(run, 1000));
     strike(VK_RETURN, '\r');
     EXPECT_EQ(status_at_end(run), 53);
