@@ -66,8 +66,8 @@ constexpr system_error_outcome system_error_table[] = {
 HANDLE win32_handle(system_handle handle) { return reinterpret_cast<HANDLE>(handle); }
 
 // A disk is a file on a disk; a character device or a pipe is another
-// device. A handle whose kind cannot be learnt counts as on a disk, and the
-// step that needs its kind is refused.
+// device. A failure on a handle whose kind cannot be learnt reads as on a
+// disk.
 bool handle_on_device(HANDLE handle) {
     const DWORD kind = GetFileType(handle);
     return kind == FILE_TYPE_CHAR || kind == FILE_TYPE_PIPE;
@@ -79,8 +79,9 @@ outcome refusal_on(HANDLE handle) {
     return outcome_of_system_error(code, handle_on_device(handle));
 }
 
-// Whether the handle is a file on a disk; a kind that cannot be learnt is
-// the refusal in `answer`.
+// Whether the handle is a file on a disk. When its kind cannot be learnt,
+// `answer` is the refusal, and the step that needs the kind fails with it
+// rather than go on by a guess.
 bool on_disk(HANDLE handle, outcome& answer) {
     answer = outcome::done;
     const DWORD kind = GetFileType(handle);
@@ -109,7 +110,13 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
         // of the tool are files on a disk.
         return outcome_of_system_error(GetLastError(), false);
     }
-    if (GetFileType(opened) == FILE_TYPE_DISK) {
+    outcome kind_answer = outcome::done;
+    const bool disk = on_disk(opened, kind_answer);
+    if (kind_answer != outcome::done) {
+        CloseHandle(opened);
+        return kind_answer;
+    }
+    if (disk) {
         BY_HANDLE_FILE_INFORMATION information{};
         if (!GetFileInformationByHandle(opened, &information)) {
             const outcome answer = refusal_on(opened);
