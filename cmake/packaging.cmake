@@ -1,5 +1,10 @@
 # Installation, the manual page check and the Debian package.
 
+if(WIN32)
+  include(cmake/packaging_windows.cmake)
+  return()
+endif()
+
 include(GNUInstallDirs)
 install(TARGETS talquiro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES doc/talquiro.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -1,10 +1,21 @@
 # Renders the manual page PAGE with GROFF and fails on any warning: groff
-# reports warnings on standard error but still ends with status 0.
+# reports warnings on standard error but still ends with status 0. With TEXT
+# set, the page goes there as plain text, without the terminal's emphasis.
 
-execute_process(COMMAND ${GROFF} -ww -man -Tutf8 ${PAGE}
+if(DEFINED TEXT)
+  set(options -P-cbou)
+  set(output OUTPUT_FILE ${TEXT})
+else()
+  set(options)
+  set(output OUTPUT_QUIET)
+endif()
+execute_process(COMMAND ${GROFF} -ww -man -Tutf8 ${options} ${PAGE}
                 RESULT_VARIABLE status
-                OUTPUT_QUIET
+                ${output}
                 ERROR_VARIABLE warnings)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+  if(DEFINED TEXT)
+    file(REMOVE ${TEXT})
+  endif()
   message(FATAL_ERROR "groff ended with status ${status}:\n${warnings}")
 endif()

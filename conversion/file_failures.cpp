@@ -37,8 +37,10 @@ constexpr device_failure device_failures[] = {
     {device_condition::unknown_medium, device_kind::disk},
     {device_condition::unknown_medium, device_kind::other_device},
     {device_condition::other_error, device_kind::disk},
+    {device_condition::out_of_paper, device_kind::other_device},
+    {device_condition::write_fault, device_kind::disk},
 };
-static_assert(ordinary_count + std::size(device_failures) == static_cast<int>(outcome::io_error) + 1);
+static_assert(ordinary_count + std::size(device_failures) == static_cast<int>(outcome::write_fault) + 1);
 
 }  // namespace
 

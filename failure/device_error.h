@@ -9,6 +9,8 @@ enum class device_condition : uint8_t {
     not_ready,
     unknown_medium,  // a medium that is not recognised
     other_error,
+    out_of_paper,    // a printer out of paper
+    write_fault,
 };
 
 // A disk is a file or a block device; a character device or a FIFO is not.

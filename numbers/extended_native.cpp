@@ -4,7 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
-#include <fpu_control.h>
+#include <cstdint>
 
 #include "numbers/extended_native.h"
 
@@ -40,10 +40,14 @@ extended checked(long double result) {
 }  // namespace
 
 void set_arithmetic_settings() {
-    // 64-bit significand, to nearest, every fault masked and tested at the operation.
-    fpu_control_t settings = _FPU_EXTENDED | _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_DM | _FPU_MASK_ZM |
-                             _FPU_MASK_OM | _FPU_MASK_UM | _FPU_MASK_PM;
-    _FPU_SETCW(settings);
+    // The x87 control word: 64-bit significand (precision bits 8 and 9 set),
+    // to nearest (rounding bits 10 and 11 clear), every fault masked (bits 0
+    // to 5) and tested at the operation.
+    constexpr uint16_t precision_64_bits = 0x0300;
+    constexpr uint16_t to_nearest = 0x0000;
+    constexpr uint16_t every_fault_masked = 0x003F;
+    const uint16_t settings = precision_64_bits | to_nearest | every_fault_masked;
+    __asm__ volatile("fldcw %0" : : "m"(settings));
 }
 
 extended load(double value) { return packed(value); }

@@ -24,6 +24,9 @@ enum class outcome : uint8_t {
     unknown_disk_medium,
     unknown_device_medium,
     io_error,
+    // Only a system that tells them apart gives these.
+    out_of_paper,
+    write_fault,
 };
 
 enum class file_access : uint8_t { reading, writing };

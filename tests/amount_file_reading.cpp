@@ -1,8 +1,7 @@
 #include "tests/amount_file_reading.h"
 
-#include <fcntl.h>
+#include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "conversion/amount_words.h"
 #include "conversion/file_channel.h"
@@ -11,19 +10,12 @@
 
 namespace {
 
+// Binary, so that no system turns a line end into another.
 void write_amount_file(std::string_view bytes) {
-    const int handle = open("MONTO.TXT", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (handle < 0) throw std::runtime_error("cannot create MONTO.TXT");
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t taken = write(handle, bytes.data() + written, bytes.size() - written);
-        if (taken <= 0) {
-            close(handle);
-            throw std::runtime_error("cannot write MONTO.TXT");
-        }
-        written += static_cast<size_t>(taken);
-    }
-    close(handle);
+    std::ofstream out("MONTO.TXT", std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write MONTO.TXT");
 }
 
 }  // namespace

@@ -211,3 +211,5 @@ bool strace_can_trace() {
     }();
     return can;
 }
+
+bool exited_by_itself(int status) { return WIFEXITED(status); }

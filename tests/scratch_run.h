@@ -69,5 +69,9 @@ struct scratch_directory {
 // Waits for a run that begin() started, within its timeout.
 run_result finish(started_run& run);
 
+// Whether the status of a child, as a death test sees it, is an exit of the
+// child's own, not an end that a signal or a fault brought.
+bool exited_by_itself(int status);
+
 // Whether strace can trace a process here, as the ordinary user of run().
 bool strace_can_trace();

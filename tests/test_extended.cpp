@@ -3,12 +3,12 @@
 // index and comparison, and the faults that end the run.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 
 #include "numbers/extended.h"
+#include "tests/scratch_run.h"
 
 void PrintTo(extended_bits value, std::ostream* out) {
     *out << std::hex << "{0x" << value.significand << ", 0x" << value.sign_exponent << "}" << std::dec;
@@ -49,7 +49,7 @@ extended largest_extended() { return (load(2.0) - 0x1p-63) * two_to_16000() * 0x
 
 // A report goes to standard output and the run ends; a death test reads only
 // the error stream, so the statement sends one to the other first.
-bool ended(int status) { return WIFEXITED(status); }
+bool ended(int status) { return exited_by_itself(status); }
 #define EXPECT_FAILURE(statement, message)                 \
     EXPECT_EXIT(                                           \
         {                                                  \

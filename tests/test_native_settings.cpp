@@ -1,17 +1,17 @@
 // The start of the process establishes the x87 settings, whatever it found.
 
+#include <cstdint>
 #include <gtest/gtest.h>
-
-#include <fpu_control.h>
 
 #include "numbers/extended.h"
 
 namespace {
 
 TEST(NativeSettings, SixtyFourBitsToNearestWhateverWasSetBefore) {
-    // 53-bit precision, rounding toward zero.
-    fpu_control_t lowered = (_FPU_DEFAULT & ~_FPU_EXTENDED & ~_FPU_RC_NEAREST) | _FPU_DOUBLE | _FPU_RC_ZERO;
-    _FPU_SETCW(lowered);
+    // The x87 control word for 53-bit precision (precision bits 8 and 9:
+    // 10), rounding toward zero (rounding bits 10 and 11: 11), faults masked.
+    const uint16_t lowered = 0x0E3F;
+    __asm__ volatile("fldcw %0" : : "m"(lowered));
     set_arithmetic_settings();
     const extended one_and_ulp = load(1.0) + 0x1p-63;
     const extended third = load(1.0) / 3;

@@ -1,0 +1,211 @@
+// File services over Win32.
+
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "platform/windows/system_error.h"
+
+namespace {
+
+// Win32 codes that MinGW's headers may lack.
+constexpr DWORD quota_exceeded = 1295;      // the user's disk quota is used up
+constexpr DWORD no_media_in_drive = 1112;
+constexpr DWORD unrecognized_media = 1785;
+constexpr DWORD io_device_error = 1117;
+constexpr DWORD timeout = 1460;             // a serial line that does not answer in time
+
+// A failure of the medium reads differently on a disk and on another device.
+struct system_error_outcome {
+    DWORD code;
+    outcome on_disk;
+    outcome on_device;
+};
+constexpr system_error_outcome system_error_table[] = {
+    {ERROR_FILE_NOT_FOUND, outcome::not_found, outcome::not_found},
+    {ERROR_PATH_NOT_FOUND, outcome::path_not_found, outcome::path_not_found},
+    {ERROR_INVALID_DRIVE, outcome::path_not_found, outcome::path_not_found},
+    {ERROR_BAD_NETPATH, outcome::path_not_found, outcome::path_not_found},
+    {ERROR_BAD_NET_NAME, outcome::path_not_found, outcome::path_not_found},
+    {ERROR_FILENAME_EXCED_RANGE, outcome::path_not_found, outcome::path_not_found},
+    {ERROR_DIRECTORY, outcome::path_not_found, outcome::path_not_found},
+    {ERROR_SHARING_VIOLATION, outcome::sharing_refused, outcome::sharing_refused},
+    {ERROR_LOCK_VIOLATION, outcome::sharing_refused, outcome::sharing_refused},
+    {ERROR_SHARING_BUFFER_EXCEEDED, outcome::sharing_refused, outcome::sharing_refused},
+    {ERROR_DRIVE_LOCKED, outcome::sharing_refused, outcome::sharing_refused},
+    {ERROR_ACCESS_DENIED, outcome::access_refused, outcome::access_refused},
+    {ERROR_INVALID_ACCESS, outcome::access_refused, outcome::access_refused},
+    {ERROR_DELETE_PENDING, outcome::access_refused, outcome::access_refused},
+    {ERROR_TOO_MANY_OPEN_FILES, outcome::no_free_handle, outcome::no_free_handle},
+    {ERROR_CANNOT_MAKE, outcome::directory_full, outcome::directory_full},
+    {ERROR_DISK_FULL, outcome::disk_full, outcome::disk_full},
+    {ERROR_HANDLE_DISK_FULL, outcome::disk_full, outcome::disk_full},
+    {quota_exceeded, outcome::disk_full, outcome::disk_full},
+    {ERROR_WRITE_PROTECT, outcome::write_protected, outcome::write_protected},
+    {ERROR_BAD_UNIT, outcome::no_such_unit, outcome::no_such_unit},
+    {ERROR_DEV_NOT_EXIST, outcome::no_such_unit, outcome::no_such_unit},
+    {ERROR_OUT_OF_PAPER, outcome::out_of_paper, outcome::out_of_paper},
+    {ERROR_WRITE_FAULT, outcome::write_fault, outcome::write_fault},
+    {ERROR_NOT_READY, outcome::disk_not_ready, outcome::device_not_ready},
+    {no_media_in_drive, outcome::disk_not_ready, outcome::device_not_ready},
+    {ERROR_SEM_TIMEOUT, outcome::disk_not_ready, outcome::device_not_ready},
+    {timeout, outcome::disk_not_ready, outcome::device_not_ready},
+    {ERROR_NOT_DOS_DISK, outcome::unknown_disk_medium, outcome::unknown_device_medium},
+    {ERROR_WRONG_DISK, outcome::unknown_disk_medium, outcome::unknown_device_medium},
+    {ERROR_UNRECOGNIZED_VOLUME, outcome::unknown_disk_medium, outcome::unknown_device_medium},
+    {unrecognized_media, outcome::unknown_disk_medium, outcome::unknown_device_medium},
+    {ERROR_BAD_COMMAND, outcome::io_error, outcome::io_error},
+    {ERROR_CRC, outcome::io_error, outcome::io_error},
+    {ERROR_BAD_LENGTH, outcome::io_error, outcome::io_error},
+    {ERROR_SEEK, outcome::io_error, outcome::io_error},
+    {ERROR_SECTOR_NOT_FOUND, outcome::io_error, outcome::io_error},
+    {ERROR_READ_FAULT, outcome::io_error, outcome::io_error},
+    {ERROR_GEN_FAILURE, outcome::io_error, outcome::io_error},
+    {io_device_error, outcome::io_error, outcome::io_error},
+};
+
+HANDLE win32_handle(system_handle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// A disk is a file on a disk; a character device or a pipe is another
+// device. A failure on a handle whose kind cannot be learnt reads as on a
+// disk.
+bool handle_on_device(HANDLE handle) {
+    const DWORD kind = GetFileType(handle);
+    return kind == FILE_TYPE_CHAR || kind == FILE_TYPE_PIPE;
+}
+
+// The refusal that the last call on the handle met.
+outcome refusal_on(HANDLE handle) {
+    const DWORD code = GetLastError();
+    return outcome_of_system_error(code, handle_on_device(handle));
+}
+
+// Whether the handle is a file on a disk. When its kind cannot be learnt,
+// `answer` is the refusal, and the step that needs the kind fails with it
+// rather than go on by a guess.
+bool on_disk(HANDLE handle, outcome& answer) {
+    answer = outcome::done;
+    const DWORD kind = GetFileType(handle);
+    if (kind == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) answer = refusal_on(handle);
+    return kind == FILE_TYPE_DISK;
+}
+
+}  // namespace
+
+outcome outcome_of_system_error(uint32_t code, bool on_device) {
+    for (const system_error_outcome& entry : system_error_table)
+        if (entry.code == code) return on_device ? entry.on_device : entry.on_disk;
+    return outcome::other;
+}
+
+// The amount file is shared for reading and writing, so that its writer may
+// keep it open; the result file is shared for reading only, so that two runs
+// never write it together: the second meets a sharing violation.
+outcome open_existing(const char* name, file_access access, system_handle& handle) {
+    const bool reading = access == file_access::reading;
+    const HANDLE opened = CreateFileA(name, reading ? GENERIC_READ : GENERIC_WRITE,
+                                      reading ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        // A name that gives no handle has no device to ask about: the names
+        // of the tool are files on a disk.
+        return outcome_of_system_error(GetLastError(), false);
+    }
+    outcome kind_answer = outcome::done;
+    const bool disk = on_disk(opened, kind_answer);
+    if (kind_answer != outcome::done) {
+        CloseHandle(opened);
+        return kind_answer;
+    }
+    if (disk) {
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!GetFileInformationByHandle(opened, &information)) {
+            const outcome answer = refusal_on(opened);
+            CloseHandle(opened);
+            return answer;
+        }
+        // The attribute itself decides, whatever rights the user has: a
+        // read-only file is never written, and a directory is never a file.
+        const bool read_only = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+        if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || (!reading && read_only)) {
+            CloseHandle(opened);
+            return outcome::access_refused;
+        }
+    }
+    handle = reinterpret_cast<system_handle>(opened);
+    return outcome::done;
+}
+
+outcome create_empty(const char* name) {
+    // CREATE_NEW: a file that appeared since the first opening is never cut here.
+    const HANDLE created = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return outcome::done;
+        const outcome answer = outcome_of_system_error(code, false);
+        // No room on the disk for a new file is no room in its directory.
+        return answer == outcome::disk_full ? outcome::directory_full : answer;
+    }
+    CloseHandle(created);
+    return outcome::done;
+}
+
+outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered) {
+    const HANDLE file = win32_handle(handle);
+    delivered = 0;
+    DWORD count = 0;
+    const DWORD asked = capacity > MAXDWORD ? MAXDWORD : static_cast<DWORD>(capacity);
+    if (!ReadFile(file, buffer, asked, &count, nullptr)) {
+        const DWORD code = GetLastError();
+        // A pipe whose writer has gone, or a file read at its end: the data ends.
+        if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return outcome::done;
+        return outcome_of_system_error(code, handle_on_device(file));
+    }
+    delivered = count;
+    return outcome::done;
+}
+
+outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, size_t& written) {
+    const HANDLE file = win32_handle(handle);
+    written = 0;
+    if (count == 0) {
+        outcome kind_answer = outcome::done;
+        if (!on_disk(file, kind_answer)) return kind_answer;
+        if (!SetEndOfFile(file)) return refusal_on(file);
+        return outcome::done;
+    }
+    while (written < count) {
+        const size_t left = count - written;
+        const DWORD asked = left > MAXDWORD ? MAXDWORD : static_cast<DWORD>(left);
+        DWORD taken = 0;
+        if (!WriteFile(file, bytes + written, asked, &taken, nullptr)) return refusal_on(file);
+        if (taken == 0) return outcome::disk_full;
+        written += taken;
+    }
+    return outcome::done;
+}
+
+outcome move_to_end(system_handle handle) {
+    const HANDLE file = win32_handle(handle);
+    outcome kind_answer = outcome::done;
+    if (!on_disk(file, kind_answer)) return kind_answer;
+    const LARGE_INTEGER no_distance{};
+    if (!SetFilePointerEx(file, no_distance, nullptr, FILE_END)) return refusal_on(file);
+    return outcome::done;
+}
+
+outcome close_file(system_handle handle) {
+    if (CloseHandle(win32_handle(handle))) return outcome::done;
+    // The handle is gone once the call returns, so a failure of the medium
+    // reads as on a disk.
+    return outcome_of_system_error(GetLastError(), false);
+}
+
+outcome identify_file(system_handle handle, file_identity& identity) {
+    const HANDLE file = win32_handle(handle);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file, &information)) return refusal_on(file);
+    identity = {information.dwVolumeSerialNumber,
+                static_cast<uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
+    return outcome::done;
+}

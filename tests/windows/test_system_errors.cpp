@@ -1,0 +1,273 @@
+// The system's error codes inside the process: each one through the outcome
+// table, the failure table of its step and the device-error hook, as a file
+// step meets it; and the reads, writes and standard handles of the layer on
+// real handles.
+
+#include <gtest/gtest.h>
+#include <string>
+#include <windows.h>
+
+#include "conversion/file_failures.h"
+#include "platform/platform.h"
+#include "platform/windows/system_error.h"
+#include "tests/failure_capture.h"
+
+namespace {
+
+// The failure that a refusal with the code gives at the step, whether the
+// failure table gives it or the device-error hook ends the run with it.
+failure_code failure_at(file_step step, DWORD code, bool on_device) {
+    failure_code returned = 0;
+    const failure_code reported =
+        failure_of([&] { returned = failure_for(step, outcome_of_system_error(code, on_device)); });
+    return reported != 0 ? reported : returned;
+}
+
+// Refusals whose failure depends on the step. The result file's first
+// opening never reports a missing file: it creates it instead.
+struct step_refusal {
+    DWORD code;
+    const char* name;
+    int open_amount;
+    int read_amount;
+    int open_result;
+    int creation;
+    int opening_after_creation;
+    int write;
+    int close;
+};
+
+constexpr step_refusal step_refusals[] = {
+    {ERROR_FILE_NOT_FOUND, "file not found", 53, 75, 53, 53, 53, 75, 75},
+    {ERROR_PATH_NOT_FOUND, "path not found", 76, 75, 76, 67, 67, 75, 75},
+    {ERROR_INVALID_DRIVE, "no such drive", 76, 75, 76, 67, 67, 75, 75},
+    {ERROR_BAD_NETPATH, "no such network path", 76, 75, 76, 67, 67, 75, 75},
+    {ERROR_BAD_NET_NAME, "no such network name", 76, 75, 76, 67, 67, 75, 75},
+    {ERROR_FILENAME_EXCED_RANGE, "name too long", 76, 75, 76, 67, 67, 75, 75},
+    {ERROR_DIRECTORY, "not a directory", 76, 75, 76, 67, 67, 75, 75},
+    {ERROR_SHARING_VIOLATION, "sharing violation", 70, 70, 70, 75, 70, 70, 70},
+    {ERROR_LOCK_VIOLATION, "lock violation", 70, 70, 70, 75, 70, 70, 70},
+    {ERROR_SHARING_BUFFER_EXCEEDED, "sharing buffer exceeded", 70, 70, 70, 75, 70, 70, 70},
+    {ERROR_DRIVE_LOCKED, "drive locked", 70, 70, 70, 75, 70, 70, 70},
+    {ERROR_ACCESS_DENIED, "access denied", 75, 75, 75, 75, 75, 75, 75},
+    {ERROR_INVALID_ACCESS, "invalid access", 75, 75, 75, 75, 75, 75, 75},
+    {ERROR_DELETE_PENDING, "delete pending", 75, 75, 75, 75, 75, 75, 75},
+    {ERROR_TOO_MANY_OPEN_FILES, "no free handle", 53, 75, 67, 67, 67, 75, 75},
+    {ERROR_CANNOT_MAKE, "directory full", 53, 75, 67, 67, 67, 75, 75},
+    {ERROR_DISK_FULL, "disk full", 53, 75, 67, 67, 67, 61, 75},
+    {ERROR_HANDLE_DISK_FULL, "handle disk full", 53, 75, 67, 67, 67, 61, 75},
+    {1295, "quota exceeded", 53, 75, 67, 67, 67, 61, 75},
+    // A code the table does not know is any other refusal.
+    {ERROR_INVALID_PARAMETER, "invalid parameter", 53, 75, 67, 67, 67, 75, 75},
+};
+
+TEST(SystemErrors, RefusalsGiveTheFailureOfTheirStep) {
+    for (const step_refusal& refusal : step_refusals) {
+        SCOPED_TRACE(std::to_string(refusal.code) + " " + refusal.name);
+        for (const bool on_device : {false, true}) {
+            EXPECT_EQ(failure_at(file_step::open_amount, refusal.code, on_device), refusal.open_amount);
+            EXPECT_EQ(failure_at(file_step::read_amount, refusal.code, on_device), refusal.read_amount);
+            EXPECT_EQ(failure_at(file_step::open_result, refusal.code, on_device), refusal.open_result);
+            EXPECT_EQ(failure_at(file_step::create_result, refusal.code, on_device), refusal.creation);
+            EXPECT_EQ(failure_at(file_step::open_created_result, refusal.code, on_device),
+                      refusal.opening_after_creation);
+            EXPECT_EQ(failure_at(file_step::write_result, refusal.code, on_device), refusal.write);
+            EXPECT_EQ(failure_at(file_step::move_to_end, refusal.code, on_device), 63);
+            EXPECT_EQ(failure_at(file_step::close_file, refusal.code, on_device), refusal.close);
+        }
+    }
+}
+
+// Failures of the medium or the device end the run with the same number at
+// every step; some read differently on a disk and on another device.
+struct device_refusal {
+    DWORD code;
+    const char* name;
+    int on_disk;
+    int on_device;
+};
+
+constexpr device_refusal device_refusals[] = {
+    {ERROR_WRITE_PROTECT, "write-protected", 70, 70},
+    {ERROR_BAD_UNIT, "no such unit", 68, 68},
+    {ERROR_DEV_NOT_EXIST, "device gone", 68, 68},
+    {ERROR_OUT_OF_PAPER, "out of paper", 27, 27},
+    {ERROR_WRITE_FAULT, "write fault", 25, 25},
+    {ERROR_NOT_READY, "not ready", 71, 24},
+    {1112, "no medium in the drive", 71, 24},
+    {ERROR_SEM_TIMEOUT, "timeout", 71, 24},
+    {1460, "serial line timeout", 71, 24},
+    {ERROR_NOT_DOS_DISK, "not a disk of the system", 72, 57},
+    {ERROR_WRONG_DISK, "wrong disk", 72, 57},
+    {ERROR_UNRECOGNIZED_VOLUME, "unrecognised volume", 72, 57},
+    {1785, "unrecognised medium", 72, 57},
+    {ERROR_BAD_COMMAND, "bad command", 57, 57},
+    {ERROR_CRC, "data error", 57, 57},
+    {ERROR_BAD_LENGTH, "bad length", 57, 57},
+    {ERROR_SEEK, "seek error", 57, 57},
+    {ERROR_SECTOR_NOT_FOUND, "sector not found", 57, 57},
+    {ERROR_READ_FAULT, "read fault", 57, 57},
+    {ERROR_GEN_FAILURE, "general failure", 57, 57},
+    {1117, "device I/O error", 57, 57},
+};
+
+TEST(SystemErrors, DeviceErrorsGiveTheFailureOfTheirDeviceKind) {
+    constexpr file_step steps[] = {file_step::open_amount, file_step::read_amount, file_step::open_result,
+                                   file_step::create_result, file_step::write_result, file_step::move_to_end,
+                                   file_step::close_file};
+    for (const device_refusal& refusal : device_refusals) {
+        SCOPED_TRACE(std::to_string(refusal.code) + " " + refusal.name);
+        for (const file_step step : steps) {
+            SCOPED_TRACE(static_cast<int>(step));
+            EXPECT_EQ(failure_at(step, refusal.code, false), refusal.on_disk);
+            EXPECT_EQ(failure_at(step, refusal.code, true), refusal.on_device);
+        }
+    }
+}
+
+// A pipe whose writer is gone ends the data: the reading stops there
+// without a refusal.
+TEST(SystemHandles, PipeWithoutWriterEndsTheData) {
+    HANDLE reader = nullptr;
+    HANDLE writer = nullptr;
+    ASSERT_TRUE(CreatePipe(&reader, &writer, nullptr, 0));
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(writer, "12 ", 3, &written, nullptr));
+    CloseHandle(writer);
+    uint8_t buffer[512];
+    size_t delivered = 0;
+    EXPECT_EQ(read_block(reinterpret_cast<system_handle>(reader), buffer, sizeof buffer, delivered), outcome::done);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), delivered), "12 ");
+    EXPECT_EQ(read_block(reinterpret_cast<system_handle>(reader), buffer, sizeof buffer, delivered), outcome::done);
+    EXPECT_EQ(delivered, 0u);
+    CloseHandle(reader);
+}
+
+class file_handles : public testing::Test {
+protected:
+    void SetUp() override {
+        char directory[MAX_PATH];
+        ASSERT_NE(GetTempPathA(sizeof directory, directory), 0u);
+        char chosen[MAX_PATH];
+        ASSERT_NE(GetTempFileNameA(directory, "tqh", 0, chosen), 0u);
+        name = chosen;
+    }
+    void TearDown() override {
+        SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(name.c_str());
+    }
+    std::string name;
+};
+
+// A handle open for writing only: the system refuses to read it.
+TEST_F(file_handles, RefusedReadIsAccessRefused) {
+    system_handle handle = no_handle;
+    ASSERT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::done);
+    uint8_t buffer[16];
+    size_t delivered = 1;
+    EXPECT_EQ(read_block(handle, buffer, sizeof buffer, delivered), outcome::access_refused);
+    EXPECT_EQ(delivered, 0u);
+    EXPECT_EQ(close_file(handle), outcome::done);
+}
+
+// The read-only attribute refuses writing whoever runs the tool, and only
+// writing.
+TEST_F(file_handles, ReadOnlyAttributeRefusesWritingOnly) {
+    ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));
+    system_handle handle = no_handle;
+    EXPECT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::access_refused);
+    ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
+    EXPECT_EQ(close_file(handle), outcome::done);
+}
+
+// The same file reached by two names has one identity; another file has
+// another.
+TEST_F(file_handles, IdentityFollowsTheFileNotTheName) {
+    const std::string link = name + ".link";
+    const std::string other = name + ".other";
+    ASSERT_TRUE(CreateHardLinkA(link.c_str(), name.c_str(), nullptr));
+    HANDLE created = CreateFileA(other.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(created, INVALID_HANDLE_VALUE);
+    CloseHandle(created);
+    file_identity identities[3]{};
+    const std::string names[3] = {name, link, other};
+    for (int i = 0; i < 3; ++i) {
+        system_handle handle = no_handle;
+        ASSERT_EQ(open_existing(names[i].c_str(), file_access::reading, handle), outcome::done);
+        EXPECT_EQ(identify_file(handle, identities[i]), outcome::done);
+        close_file(handle);
+    }
+    DeleteFileA(link.c_str());
+    DeleteFileA(other.c_str());
+    EXPECT_EQ(identities[0].volume, identities[1].volume);
+    EXPECT_EQ(identities[0].file, identities[1].file);
+    EXPECT_EQ(identities[0].volume, identities[2].volume);
+    EXPECT_NE(identities[0].file, identities[2].file);
+}
+
+// The cut and the move to the end work on a disk file; a device has neither,
+// and both leave it as it is.
+TEST_F(file_handles, CutAndMoveToEndOnDisksOnly) {
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "old content", 11, &written, nullptr));
+    ASSERT_NE(SetFilePointer(file, 3, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    const system_handle handle = reinterpret_cast<system_handle>(file);
+    size_t taken = 0;
+    EXPECT_EQ(write_block(handle, nullptr, 0, taken), outcome::done);
+    EXPECT_EQ(GetFileSize(file, nullptr), 3u);
+    ASSERT_NE(SetFilePointer(file, 0, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(move_to_end(handle), outcome::done);
+    EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 3u);
+    CloseHandle(file);
+
+    HANDLE null_device = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(null_device, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(write_block(reinterpret_cast<system_handle>(null_device), nullptr, 0, taken), outcome::done);
+    EXPECT_EQ(move_to_end(reinterpret_cast<system_handle>(null_device)), outcome::done);
+    CloseHandle(null_device);
+}
+
+// A standard handle on the null device, a file or a pipe is not the
+// console; one that is missing is given the null device.
+TEST(StandardHandles, OnlyTheConsoleIsTheConsoleAndMissingOnesGetTheNullDevice) {
+    const HANDLE kept_input = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE kept_output = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE null_device = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(null_device, INVALID_HANDLE_VALUE);
+    HANDLE reader = nullptr;
+    HANDLE writer = nullptr;
+    ASSERT_TRUE(CreatePipe(&reader, &writer, nullptr, 0));
+
+    SetStdHandle(STD_INPUT_HANDLE, null_device);
+    SetStdHandle(STD_OUTPUT_HANDLE, writer);
+    EXPECT_EQ(GetFileType(null_device), static_cast<DWORD>(FILE_TYPE_CHAR));
+    EXPECT_FALSE(handle_is_console(standard_handle::input));
+    EXPECT_FALSE(handle_is_console(standard_handle::output));
+    console_settings settings{};
+    EXPECT_FALSE(read_console_settings(settings));
+
+    SetStdHandle(STD_INPUT_HANDLE, nullptr);
+    SetStdHandle(STD_OUTPUT_HANDLE, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(handle_is_console(standard_handle::input));
+    prepare_process();
+    const HANDLE given_input = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE given_output = GetStdHandle(STD_OUTPUT_HANDLE);
+    EXPECT_EQ(GetFileType(given_input), static_cast<DWORD>(FILE_TYPE_CHAR));
+    EXPECT_EQ(GetFileType(given_output), static_cast<DWORD>(FILE_TYPE_CHAR));
+    // The null device takes the report and tells nothing.
+    write_console("report", 6);
+
+    SetStdHandle(STD_INPUT_HANDLE, kept_input);
+    SetStdHandle(STD_OUTPUT_HANDLE, kept_output);
+    CloseHandle(given_input);
+    CloseHandle(given_output);
+    CloseHandle(null_device);
+    CloseHandle(reader);
+    CloseHandle(writer);
+}
+
+}  // namespace

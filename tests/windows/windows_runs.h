@@ -1,0 +1,28 @@
+#pragma once
+// What the Windows tests need besides a single run: runs started together,
+// and files that another process holds.
+
+#include <string>
+#include <vector>
+
+#include "tests/scratch_run.h"
+
+// Starts one run of talquiro for each amount, all held at a gate; then, one
+// after the other, writes the amount into the directory's amount file and
+// lets its run go. Returns when every run has ended, in the same order.
+std::vector<run_result> run_together(const scratch_directory& scratch, const std::vector<std::string>& amounts);
+
+// Writes the bytes at the start of the file without cutting it, sharing it
+// with readers and writers, as a program that updates a file in place does.
+void rewrite_in_place(const std::string& name, const std::string& bytes);
+
+// A file that this process holds open for as long as the value lives, with
+// the access and the sharing given as the system's flags.
+struct held_file {
+    held_file(const std::string& name, unsigned long access, unsigned long sharing);
+    ~held_file();
+    held_file(const held_file&) = delete;
+    held_file& operator=(const held_file&) = delete;
+
+    void* handle;
+};
