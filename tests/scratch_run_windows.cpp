@@ -55,7 +55,7 @@ std::string read_all(HANDLE handle) {
 }
 
 // One run being started: its process and the handles of its output.
-struct started_run {
+struct windows_run {
     PROCESS_INFORMATION process{};
     HANDLE output_reader = nullptr;
     HANDLE error_file = nullptr;
@@ -63,8 +63,8 @@ struct started_run {
 
 // Starts talquiro in the directory, suspended when asked; standard input is
 // the null device.
-started_run start_run(const std::string& directory, bool suspended) {
-    started_run run;
+windows_run start_run(const std::string& directory, bool suspended) {
+    windows_run run;
     HANDLE output_writer = nullptr;
     if (!CreatePipe(&run.output_reader, &output_writer, nullptr, 1 << 16)) throw std::runtime_error("no pipe");
     inheritable(output_writer);
@@ -92,7 +92,7 @@ started_run start_run(const std::string& directory, bool suspended) {
 }
 
 // Collects the output and the exit status of a started run.
-run_result finish_run(started_run& run) {
+run_result finish_run(windows_run& run) {
     run_result result{"", "", -1};
     if (run.output_reader == nullptr) {
         result.errors = "the process could not be started";
@@ -176,7 +176,7 @@ run_result scratch_directory::run(const run_setup& setup) const {
         throw std::runtime_error("tracing and file size limits are not for Windows");
     run_result result{};
     for (int attempt = 0; attempt < start_attempts; ++attempt) {
-        started_run run = start_run(path, false);
+        windows_run run = start_run(path, false);
         result = finish_run(run);
         if (!failed_to_start(result)) break;
     }
@@ -184,7 +184,7 @@ run_result scratch_directory::run(const run_setup& setup) const {
 }
 
 std::vector<run_result> run_together(const scratch_directory& scratch, const std::vector<std::string>& amounts) {
-    std::vector<started_run> runs;
+    std::vector<windows_run> runs;
     for (size_t i = 0; i < amounts.size(); ++i) runs.push_back(start_run(scratch.path, true));
     // All wait at the gate; each starts as soon as the amount file holds its amount.
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -192,7 +192,7 @@ std::vector<run_result> run_together(const scratch_directory& scratch, const std
         if (runs[i].output_reader != nullptr) ResumeThread(runs[i].process.hThread);
     }
     std::vector<run_result> results;
-    for (started_run& run : runs) results.push_back(finish_run(run));
+    for (windows_run& run : runs) results.push_back(finish_run(run));
     return results;
 }
 
