@@ -240,6 +240,19 @@ struct console_run : testing::Test {
     void TearDown() override {
         if (errors != nullptr) std::fclose(errors);
     }
+
+    // The program of a failed run shows its report and the prompt, waits for
+    // a key, and ends with the failure's status once one is typed.
+    void expect_report_and_wait_for_a_key(int program) {
+        std::string shown = console.read_until(prompt);
+        shown += console.read_until_discarded();
+        shown += console.read_for(300ms);
+        EXPECT_TRUE(still_running(program)) << "the program did not wait for a key";
+        console.type("k");
+        EXPECT_EQ(wait_for_end(program), 53);
+        shown += console.read_for(100ms);
+        EXPECT_EQ(without_addresses(shown), location_report("File not found") + prompt + "\r\n");
+    }
 };
 
 TEST_F(console_run, BothHandlesOnTheConsoleWaitForOneKey) {
@@ -352,14 +365,7 @@ TEST_F(console_run, NonBlockingConsoleStillWaitsForAKey) {
     const int flags = fcntl(console.slave, F_GETFL);
     ASSERT_EQ(fcntl(console.slave, F_SETFL, flags | O_NONBLOCK), 0);
     const int program = launch(scratch, console.slave, console.slave, fileno(errors));
-    std::string shown = console.read_until(prompt);
-    shown += console.read_until_discarded();
-    shown += console.read_for(300ms);
-    EXPECT_TRUE(still_running(program)) << "the program did not wait for a key";
-    console.type("k");
-    EXPECT_EQ(wait_for_end(program), 53);
-    shown += console.read_for(100ms);
-    EXPECT_EQ(without_addresses(shown), location_report("File not found") + prompt + "\r\n");
+    expect_report_and_wait_for_a_key(program);
     EXPECT_EQ(fcntl(console.slave, F_GETFL), flags | O_NONBLOCK);
 }
 
@@ -451,14 +457,7 @@ TEST_P(console_calls_refused_once, GiveThePromptAndTheWait) {
     const int program =
         launch(scratch, console.slave, console.slave, fileno(errors),
                {.tracing = {"-P", console.name, "-e", GetParam().injection}});
-    std::string shown = console.read_until(prompt);
-    shown += console.read_until_discarded();
-    shown += console.read_for(300ms);
-    EXPECT_TRUE(still_running(program)) << "the program did not wait for a key";
-    console.type("k");
-    EXPECT_EQ(wait_for_end(program), 53);
-    shown += console.read_for(100ms);
-    EXPECT_EQ(without_addresses(shown), location_report("File not found") + prompt + "\r\n");
+    expect_report_and_wait_for_a_key(program);
     EXPECT_TRUE(same_settings(console.settings(), before));
     EXPECT_EQ(read_file(errors), "");
 }
