@@ -1,5 +1,6 @@
 #include "tests/scratch_run.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,20 @@ run_result run_command(const std::string& directory, const std::vector<std::stri
     return result;
 }
 
+// The command that starts the binary: through the emulator of a build for
+// another processor (its program and arguments apart by blanks), or directly.
+std::vector<std::string> binary_command() {
+    std::vector<std::string> command;
+    const std::string emulator = TALQUIRO_EMULATOR;
+    for (size_t start = 0; start < emulator.size();) {
+        const size_t end = std::min(emulator.find(' ', start), emulator.size());
+        if (end > start) command.push_back(emulator.substr(start, end - start));
+        start = end + 1;
+    }
+    command.push_back(TALQUIRO_BINARY);
+    return command;
+}
+
 }  // namespace
 
 scratch_directory::scratch_directory() {
@@ -117,11 +132,13 @@ run_result scratch_directory::run(const run_setup& setup) const {
         command.insert(command.end(), setup.tracing.begin(), setup.tracing.end());
         command.push_back("--");
     }
-    command.push_back(TALQUIRO_BINARY);
+    const std::vector<std::string> binary = binary_command();
+    command.insert(command.end(), binary.begin(), binary.end());
     return run_command(path, command, setup.file_size_limit);
 }
 
 int scratch_directory::start(int input, int output, int errors) const {
+    const std::vector<std::string> command = binary_command();
     const pid_t child = fork();
     if (child == 0) {
         // A session of its own, with the terminal among its handles, if any,
@@ -133,7 +150,10 @@ int scratch_directory::start(int input, int output, int errors) const {
         dup2(output, STDOUT_FILENO);
         dup2(errors, STDERR_FILENO);
         if (chdir(path.c_str()) != 0) _exit(127);
-        execl(TALQUIRO_BINARY, "talquiro", static_cast<char*>(nullptr));
+        std::vector<char*> arguments;
+        for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+        arguments.push_back(nullptr);
+        execvp(arguments[0], arguments.data());
         _exit(127);
     }
     return child;
