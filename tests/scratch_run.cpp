@@ -1,5 +1,6 @@
 #include "tests/scratch_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -130,20 +131,32 @@ std::optional<std::string> scratch_directory::read(const std::string& name) cons
     return bytes.str();
 }
 
-namespace {
-
-std::vector<std::string> talquiro_command(const run_setup& setup) {
+std::vector<std::string> talquiro_command(const std::vector<std::string>& tracing) {
     std::vector<std::string> command;
-    if (!setup.tracing.empty()) {
+    if (!tracing.empty()) {
         command = {"strace", "-o", "/dev/null", "--quiet=attach,exit,path-resolution"};
-        command.insert(command.end(), setup.tracing.begin(), setup.tracing.end());
+        command.insert(command.end(), tracing.begin(), tracing.end());
         command.push_back("--");
+    }
+    // The emulator of a build for another processor: its program and its
+    // arguments, apart by blanks.
+    const std::string emulator = TALQUIRO_EMULATOR;
+    for (size_t start = 0; start < emulator.size();) {
+        const size_t end = std::min(emulator.find(' ', start), emulator.size());
+        if (end > start) command.push_back(emulator.substr(start, end - start));
+        start = end + 1;
     }
     command.push_back(TALQUIRO_BINARY);
     return command;
 }
 
-}  // namespace
+void replace_process(const std::vector<std::string>& command) {
+    std::vector<char*> arguments;
+    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    execvp(arguments[0], arguments.data());
+    _exit(127);
+}
 
 run_result scratch_directory::run(const run_setup& setup) const {
     started_run started = begin(setup);
@@ -151,7 +164,7 @@ run_result scratch_directory::run(const run_setup& setup) const {
 }
 
 started_run scratch_directory::begin(const run_setup& setup) const {
-    return start_command(path, talquiro_command(setup), setup);
+    return start_command(path, talquiro_command(setup.tracing), setup);
 }
 
 run_result finish(started_run& run) {
@@ -187,6 +200,7 @@ run_result finish(started_run& run) {
 }
 
 int scratch_directory::start(int input, int output, int errors) const {
+    const std::vector<std::string> command = talquiro_command({});
     const pid_t child = fork();
     if (child == 0) {
         // A session of its own, with the terminal among its handles, if any,
@@ -198,8 +212,7 @@ int scratch_directory::start(int input, int output, int errors) const {
         dup2(output, STDOUT_FILENO);
         dup2(errors, STDERR_FILENO);
         if (chdir(path.c_str()) != 0) _exit(127);
-        execl(TALQUIRO_BINARY, "talquiro", static_cast<char*>(nullptr));
-        _exit(127);
+        replace_process(command);
     }
     return child;
 }

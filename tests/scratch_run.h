@@ -73,5 +73,12 @@ run_result finish(started_run& run);
 // child's own, not an end that a signal or a fault brought.
 bool exited_by_itself(int status);
 
+// The command that starts talquiro: under strace with these arguments when
+// there are any, and through the emulator of a build for another processor.
+std::vector<std::string> talquiro_command(const std::vector<std::string>& tracing);
+
+// Replaces the process with the command, or ends it with 127.
+[[noreturn]] void replace_process(const std::vector<std::string>& command);
+
 // Whether strace can trace a process here, as the ordinary user of run().
 bool strace_can_trace();

@@ -174,20 +174,7 @@ struct launch_setup {
 // What the go-between of a background run exits with when the run stopped.
 constexpr int stopped_in_background = 125;
 
-[[noreturn]] void run_binary(const launch_setup& setup) {
-    std::vector<std::string> command;
-    if (!setup.tracing.empty()) {
-        command = {"strace", "-o", "/dev/null", "--quiet=attach,exit,path-resolution"};
-        command.insert(command.end(), setup.tracing.begin(), setup.tracing.end());
-        command.push_back("--");
-    }
-    command.push_back(TALQUIRO_BINARY);
-    std::vector<char*> arguments;
-    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    execvp(arguments[0], arguments.data());
-    _exit(127);
-}
+[[noreturn]] void run_binary(const launch_setup& setup) { replace_process(talquiro_command(setup.tracing)); }
 
 // Starts talquiro in the scratch directory on the given handles and returns
 // the process to wait for. The run starts with every signal's usual

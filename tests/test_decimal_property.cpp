@@ -27,7 +27,7 @@ std::string random_prefix(std::mt19937_64& random) {
     switch (random() % 8) {
     case 0: return "-";
     case 1: return "+";
-    case 2: return std::string(random() % 20, '0');
+    case 2: return std::string(static_cast<size_t>(random() % 20), '0');
     default: return "";
     }
 }

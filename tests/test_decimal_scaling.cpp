@@ -4,6 +4,7 @@
 // or one rounding to a double with gradual underflow.
 
 #include <bit>
+#include <cstdint>  // before mpfr.h, which then declares its intmax_t forms
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -27,7 +28,7 @@ scaled_reference reference_scaling(uint64_t digits, int exponent) {
     mpfr_t power;
     mpfr_t limit;
     mpfr_inits2(64, scaled, power, limit, static_cast<mpfr_ptr>(nullptr));
-    mpfr_set_ui(scaled, digits, MPFR_RNDN);  // exact: N < 2^64
+    mpfr_set_uj(scaled, digits, MPFR_RNDN);  // exact: N < 2^64, also where a long has 32 bits
     int magnitude = exponent < 0 ? -exponent : exponent;
     for (int step = 1; magnitude != 0; step *= 8, magnitude /= 8) {
         if (magnitude % 8 == 0) continue;

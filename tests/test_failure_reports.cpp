@@ -266,6 +266,12 @@ TEST_P(refusals_fail, WithTheExactReport) {
 }
 
 const std::optional<std::string> old_result = old_words;
+
+// Where a long has 32 bits, the C library moves in a file and cuts it through
+// the system calls that carry a 64-bit offset.
+constexpr bool long_offset_calls = sizeof(long) < 8;
+const char* const move_call = long_offset_calls ? "_llseek" : "lseek";
+const char* const cut_call = long_offset_calls ? "ftruncate64" : "ftruncate";
 const std::optional<std::string> no_result = std::nullopt;
 const std::optional<std::string> long_old_result = std::string(300, 'x');
 
@@ -323,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(ResultFileOpening, refusals_fail, testing::Values(
 // The close of the result file: the cut, the write, the move to the end and
 // the close itself. Bytes whose write failed are not written again.
 INSTANTIATE_TEST_SUITE_P(ResultFileClosing, refusals_fail, testing::Values(
-    injected_case{"CutRefused", {{"TEXTO", "ftruncate", "EPERM", 0}}, old_result, nullptr,
+    injected_case{"CutRefused", {{"TEXTO", cut_call, "EPERM", 0}}, old_result, nullptr,
                   {"Path/File access error"}, 75, result_holds(old_words)},
     // The cut is not skipped on a guess when the kind of the file cannot be
     // learnt there (the third look, after the opening's two): a longer old
@@ -335,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(ResultFileClosing, refusals_fail, testing::Values(
     injected_case{"WriteRefused", {{"TEXTO", "write", "EPERM", 0}}, old_result, nullptr,
                   {"Path/File access error"}, 75, result_holds("")},
     // The first move is the one that finds the position for the cut.
-    injected_case{"MoveToEndRefused", {{"TEXTO", "lseek", "EOVERFLOW", 2}}, old_result, nullptr,
+    injected_case{"MoveToEndRefused", {{"TEXTO", move_call, "EOVERFLOW", 2}}, old_result, nullptr,
                   {"Bad record number"}, 63, result_holds(line)},
     injected_case{"CloseSharingRefused", {{"TEXTO", "close", "EDEADLK", 0}}, old_result, nullptr,
                   {"Permission denied"}, 70, result_holds(line)},

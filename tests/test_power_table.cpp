@@ -14,7 +14,8 @@ extended_bits packed(const mpfr_t value) {
     mpz_init(significand);
     const mpfr_exp_t exponent = mpfr_get_z_2exp(significand, value);
     extended_bits result{};
-    result.significand = mpz_get_ui(significand);
+    // Its one 64-bit word, also where a long has 32 bits.
+    mpz_export(&result.significand, nullptr, -1, sizeof result.significand, 0, 0, significand);
     result.sign_exponent = static_cast<uint16_t>(exponent + 63 + 16383);
     mpz_clear(significand);
     return result;
