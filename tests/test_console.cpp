@@ -404,7 +404,13 @@ TEST_P(signal_during_wait, PutsTheSettingsBackAndEndsByIt) {
         EXPECT_EQ(WTERMSIG(ending), signal_number);
     }
     EXPECT_TRUE(same_settings(console.settings(), before));
-    EXPECT_EQ(read_file(errors), "");
+    // Under qemu-user the emulator says when its program dies by a signal
+    // that dumps core: that line is the emulator's, not the run's.
+    std::string written = read_file(errors);
+    const std::string emulator_note = "qemu: uncaught target signal ";
+    if (std::string(TALQUIRO_EMULATOR) != "" && written.starts_with(emulator_note))
+        written.erase(0, written.find('\n') + 1);
+    EXPECT_EQ(written, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, signal_during_wait, testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM),
