@@ -29,6 +29,7 @@
 #include "numbers/amount_field.h"
 #include "numbers/extended.h"
 #include "tests/failure_capture.h"
+#include "tests/random_stream.h"
 
 namespace {
 
@@ -36,16 +37,6 @@ constexpr uint64_t stream_seed = 0x5EED0F7A1C0D1F00;
 constexpr uint64_t total_cases = 1000000;
 constexpr uint64_t checkpoint_interval = 50000;
 constexpr uint64_t diagnostic_interval = 5000;
-
-// splitmix64: the same stream on every processor and with every library.
-uint64_t next_random(uint64_t& state) {
-    uint64_t z = (state += 0x9E3779B97F4A7C15);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-    return z ^ (z >> 31);
-}
-
-uint64_t below(uint64_t& state, uint64_t bound) { return next_random(state) % bound; }
 
 // Every draw from the stream is a statement of its own: the order in which
 // the operands of one expression are evaluated differs between compilers

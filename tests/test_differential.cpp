@@ -19,6 +19,7 @@
 #include "conversion/group_words.h"
 #include "numbers/extended.h"
 #include "tests/arithmetic_switch.h"
+#include "tests/random_stream.h"
 
 namespace {
 
@@ -30,16 +31,6 @@ uint64_t setting(const char* name, uint64_t fallback) {
 const uint64_t case_count = setting("TALQUIRO_DIFFERENTIAL_CASES", TALQUIRO_DIFFERENTIAL_CASES);
 const uint64_t first_seed = setting("TALQUIRO_DIFFERENTIAL_SEED", 0x7A1C0D1FF0000000);
 constexpr int reported_cases = 10;
-
-// splitmix64: every seed gives its own independent stream.
-uint64_t next_random(uint64_t& state) {
-    uint64_t z = (state += 0x9E3779B97F4A7C15);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-    return z ^ (z >> 31);
-}
-
-uint64_t below(uint64_t& state, uint64_t bound) { return next_random(state) % bound; }
 
 template <typename to, typename from>
 to bits_as(from value) {
