@@ -103,6 +103,7 @@ run_result finish_run(windows_run& run) {
     if (WaitForSingleObject(run.process.hProcess, run_time_limit_ms) != WAIT_OBJECT_0) {
         TerminateProcess(run.process.hProcess, 255);
         WaitForSingleObject(run.process.hProcess, INFINITE);
+        result.timed_out = true;
     } else {
         DWORD status = 0;
         if (GetExitCodeProcess(run.process.hProcess, &status)) result.status = static_cast<int>(status);
