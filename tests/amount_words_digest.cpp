@@ -164,6 +164,17 @@ std::string words_of(const std::string& text) {
     return result_text;
 }
 
+// Calls visit(index, text, words) for each of the first `cases` cases of
+// the stream, in order.
+template <typename visitor>
+void each_case(uint64_t cases, const visitor& visit) {
+    uint64_t state = stream_seed;
+    for (uint64_t index = 0; index < cases; ++index) {
+        const std::string text = amount_text(state);
+        visit(index, text, words_of(text));
+    }
+}
+
 // FNV-1a, 64 bits, over the bytes of each case's words and a zero byte.
 void add_to_digest(uint64_t& digest, const std::string& words) {
     for (const char byte : words) {
@@ -224,15 +235,12 @@ int write_digest(const char* name) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out << "# The words of the seeded stream of amount texts on the x87 unit, written by\n"
            "# talquiro_digest --write; every build compares its own words with these.\n";
-    uint64_t state = stream_seed;
     uint64_t digest = empty_digest;
-    for (uint64_t index = 0; index < total_cases; ++index) {
-        const std::string text = amount_text(state);
-        const std::string words = words_of(text);
+    each_case(total_cases, [&](uint64_t index, const std::string& text, const std::string& words) {
         add_to_digest(digest, words);
         if (index % diagnostic_interval == 0) out << "case " << index << '\t' << text << '\t' << words << '\n';
         if ((index + 1) % checkpoint_interval == 0) out << "checkpoint " << index + 1 << ' ' << hex(digest) << '\n';
-    }
+    });
     out.close();
     if (!out) {
         std::cerr << "cannot write " << name << '\n';
@@ -242,11 +250,9 @@ int write_digest(const char* name) {
 }
 
 int list_cases(uint64_t cases) {
-    uint64_t state = stream_seed;
-    for (uint64_t index = 0; index < cases; ++index) {
-        const std::string text = amount_text(state);
-        std::cout << index << '\t' << text << '\t' << words_of(text) << '\n';
-    }
+    each_case(cases, [](uint64_t index, const std::string& text, const std::string& words) {
+        std::cout << index << '\t' << text << '\t' << words << '\n';
+    });
     return 0;
 }
 
@@ -256,17 +262,14 @@ int compare_digest(const char* name, uint64_t cases) {
         std::cerr << "cannot read " << name << '\n';
         return 1;
     }
-    uint64_t state = stream_seed;
     uint64_t digest = empty_digest;
     size_t next_checkpoint = 0;
     size_t next_case = 0;
-    bool differs = false;
     bool case_shown = false;
+    // Empty while every checkpoint so far agrees.
     std::string first_difference;
     uint64_t checked = 0;
-    for (uint64_t index = 0; index < cases; ++index) {
-        const std::string text = amount_text(state);
-        const std::string words = words_of(text);
+    each_case(cases, [&](uint64_t index, const std::string& text, const std::string& words) {
         add_to_digest(digest, words);
         if (next_case < file.cases.size() && file.cases[next_case].index == index) {
             const listed_case& listed = file.cases[next_case++];
@@ -279,20 +282,18 @@ int compare_digest(const char* name, uint64_t cases) {
         if (next_checkpoint < file.checkpoints.size() && file.checkpoints[next_checkpoint].first == index + 1) {
             const std::string& expected = file.checkpoints[next_checkpoint++].second;
             checked = index + 1;
-            if (!differs && expected != hex(digest)) {
+            if (first_difference.empty() && expected != hex(digest))
                 first_difference = "the digest differs from case " +
                                    std::to_string(index + 1 - checkpoint_interval) + " to case " +
                                    std::to_string(index) + ": expected " + expected + ", this build " + hex(digest);
-                differs = true;
-            }
         }
-    }
+    });
     if (checked != cases) {
         std::cerr << "the file has no checkpoint after case " << cases << '\n';
         return 1;
     }
-    if (differs || case_shown) {
-        if (differs) std::cout << first_difference << '\n';
+    if (!first_difference.empty() || case_shown) {
+        if (!first_difference.empty()) std::cout << first_difference << '\n';
         if (!case_shown) std::cout << "no listed case of the file differs\n";
         return 1;
     }

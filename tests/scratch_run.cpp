@@ -41,9 +41,6 @@ std::string read_all(int handle) {
 // started.
 started_run start_command(const std::string& directory, const std::vector<std::string>& command,
                           const run_setup& setup) {
-    std::vector<char*> arguments;
-    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
     int pipe_ends[2];
     // Kept out of the other runs that are started meanwhile.
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
@@ -79,8 +76,7 @@ started_run start_command(const std::string& directory, const std::vector<std::s
             close(setup.gate);
         }
         for (const int handle : setup.closed_handles) close(handle);
-        execvp(arguments[0], arguments.data());
-        _exit(127);
+        replace_process(command);
     }
     setpgid(child, child);
     close(pipe_ends[1]);

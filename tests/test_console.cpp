@@ -233,8 +233,14 @@ struct console_run : testing::Test {
     void expect_report_and_wait_for_a_key(int program) {
         std::string shown = console.read_until(prompt);
         shown += console.read_until_discarded();
+        expect_wait_for_a_key(program, shown, "the program did not wait for a key");
+    }
+
+    // The rest of it, once the keys waiting have been discarded: `shown` is
+    // what the console showed so far.
+    void expect_wait_for_a_key(int program, std::string shown, const char* not_waiting) {
         shown += console.read_for(300ms);
-        EXPECT_TRUE(still_running(program)) << "the program did not wait for a key";
+        EXPECT_TRUE(still_running(program)) << not_waiting;
         console.type("k");
         EXPECT_EQ(wait_for_end(program), 53);
         shown += console.read_for(100ms);
@@ -375,12 +381,7 @@ TEST_F(console_run, KeysStruckDuringThePauseAreDiscardedUnseen) {
 
     shown += console.read_until_discarded();
     EXPECT_EQ(console.waiting_input(), 0);
-    shown += console.read_for(300ms);
-    EXPECT_TRUE(still_running(program)) << "a key struck during the pause ended the wait";
-    console.type("k");
-    EXPECT_EQ(wait_for_end(program), 53);
-    shown += console.read_for(100ms);
-    EXPECT_EQ(without_addresses(shown), location_report("File not found") + prompt + "\r\n");
+    expect_wait_for_a_key(program, shown, "a key struck during the pause ended the wait");
     EXPECT_TRUE(same_settings(console.settings(), before));
 }
 
