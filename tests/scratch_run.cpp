@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <ftw.h>
 #include <grp.h>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +28,37 @@ constexpr uid_t ordinary_user = 65534;
 bool become_ordinary_user() {
     if (geteuid() != 0) return true;
     return setgroups(0, nullptr) == 0 && setgid(ordinary_user) == 0 && setuid(ordinary_user) == 0;
+}
+
+// The binary where the ordinary user can reach it. The build tree may lie
+// under a directory that only root may enter (a clone in a directory that
+// mktemp -d made, for one), so a test program run as root copies the binary
+// once into a directory of its own that everyone may enter, and removes it
+// at its end; a forked child that ends leaves it to the program.
+struct reachable_binary {
+    std::string directory;
+    std::string path = TALQUIRO_BINARY;
+    pid_t owner = getpid();
+
+    reachable_binary() {
+        if (geteuid() != 0) return;
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/talquiro-binary.XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no directory for the binary");
+        directory = pattern;
+        path = directory + "/talquiro";
+        std::filesystem::copy_file(TALQUIRO_BINARY, path);
+        chmod(directory.c_str(), 0755);
+        chmod(path.c_str(), 0755);
+    }
+    ~reachable_binary() {
+        if (!directory.empty() && getpid() == owner) std::filesystem::remove_all(directory);
+    }
+};
+
+const std::string& binary_path() {
+    static const reachable_binary binary;
+    return binary.path;
 }
 
 std::string read_all(int handle) {
@@ -98,6 +131,8 @@ scratch_directory::scratch_directory() {
     path = pattern;
     // Runs as root go on as an ordinary user: a read-only file must refuse them.
     if (geteuid() == 0) chmod(path.c_str(), 0777);
+    // Made here, in the test program itself, not in the child of a run.
+    binary_path();
 }
 
 scratch_directory::~scratch_directory() {
@@ -142,7 +177,7 @@ std::vector<std::string> talquiro_command(const std::vector<std::string>& tracin
         if (end > start) command.push_back(emulator.substr(start, end - start));
         start = end + 1;
     }
-    command.push_back(TALQUIRO_BINARY);
+    command.push_back(binary_path());
     return command;
 }
 
