@@ -7,7 +7,10 @@
 set -eu
 program="$1"
 shift
-command="$* $program"
+# script(1) runs the command through $SHELL, which may stay as the parent of
+# the program and die of the terminal's signals itself: exec leaves the
+# program alone on the terminal, whatever the shell.
+command="exec $* $program"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/run"

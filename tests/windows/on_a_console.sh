@@ -11,7 +11,8 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 mkfifo "$scratch/keys"
 status=0
-script -qefc "$* $program" /dev/null <"$scratch/keys" >"$scratch/screen" 2>&1 &
+# exec: the program, not the shell script(1) starts it with, is the terminal's.
+script -qefc "exec $* $program" /dev/null <"$scratch/keys" >"$scratch/screen" 2>&1 &
 exec 3>"$scratch/keys"
 wait $! || status=$?
 exec 3>&-
