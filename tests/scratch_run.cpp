@@ -8,11 +8,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <ftw.h>
 #include <grp.h>
 #include <poll.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -144,22 +142,6 @@ scratch_directory::~scratch_directory() {
     }, 16, FTW_PHYS);
     nftw(path.c_str(), [](const char* name, const struct stat*, int, struct FTW*) { return remove(name); }, 16,
          FTW_DEPTH | FTW_PHYS);
-}
-
-void scratch_directory::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + name);
-    chmod(file(name).c_str(), 0666);
-}
-
-std::optional<std::string> scratch_directory::read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 std::vector<std::string> talquiro_command(const std::vector<std::string>& tracing) {

@@ -5,8 +5,6 @@
 #include "tests/scratch_run.h"
 #include "tests/windows/windows_runs.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <windows.h>
 
@@ -156,21 +154,6 @@ scratch_directory::scratch_directory() {
 }
 
 scratch_directory::~scratch_directory() { remove_tree(path); }
-
-void scratch_directory::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + name);
-}
-
-std::optional<std::string> scratch_directory::read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 run_result scratch_directory::run(const run_setup& setup) const {
     if (!setup.tracing.empty() || setup.file_size_limit >= 0)
