@@ -9,12 +9,21 @@
 
 #include <cstdint>
 
+#include "failure/failure_code.h"
 #include "numbers/extended_layout.h"
 
-enum class arithmetic_fault : uint8_t { invalid_operation, division_by_zero, overflow };
+enum class arithmetic_fault : uint8_t { none, invalid_operation, division_by_zero, overflow };
 
-// Ends the run with the failure of the fault; installed by the start-up.
-[[noreturn]] void arithmetic_fault_hook(arithmetic_fault fault);
+// The one funnel of the faults: each backend raises every fault here and goes
+// on with a value of its own choosing. The first fault is kept until taken.
+void raise_arithmetic_fault(arithmetic_fault fault);
+
+// The first fault raised since the last call, and forgets it.
+arithmetic_fault take_arithmetic_fault();
+
+// The failure of a fault: 11 "Division by zero" for a division by zero, 6
+// "Overflow" for an overflow or an invalid operation, no_failure for none.
+failure_code failure_of_fault(arithmetic_fault fault);
 
 enum ordering : int8_t { less = -1, equal = 0, greater = 1 };
 
@@ -27,7 +36,7 @@ extended load(float value);
 extended load_integer(uint64_t value);
 
 // Each result is the exact one rounded to 64 bits; a result that has no
-// finite value ends the run through arithmetic_fault_hook.
+// finite value raises a fault.
 extended operator+(extended a, extended b);
 extended operator-(extended a, extended b);
 extended operator*(extended a, extended b);

@@ -1,7 +1,7 @@
 #pragma once
 // The extended arithmetic on the x87 unit itself, where long double is the
 // double-extended format. The operations are those of numbers/extended.h;
-// a fault ends the run through arithmetic_fault_hook.
+// each fault is raised through raise_arithmetic_fault.
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The extended arithmetic in software on MPFR, for every platform whose long
 // double is not the x87 format. The operations are those of numbers/extended.h;
-// a fault ends the run through arithmetic_fault_hook.
+// each fault is raised through raise_arithmetic_fault.
 
 #include <cstdint>
 

@@ -24,11 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "conversion/amount_words.h"
-#include "conversion/group_words.h"
 #include "numbers/amount_field.h"
 #include "numbers/extended.h"
-#include "tests/failure_capture.h"
+#include "tests/words_of.h"
 #include "tests/random_stream.h"
 
 namespace {
@@ -155,13 +153,10 @@ std::string amount_text(uint64_t& state) {
 }
 
 // The words of the text, or "failure N".
-std::string words_of(const std::string& text) {
-    const failure_code code = failure_of([&] {
-        amount = scan_number(text);
-        convert_amount();
-    });
-    if (code != 0) return "failure " + std::to_string(code);
-    return result_text;
+std::string words_of_text(const std::string& text) {
+    const number_result number = scan_number(text);
+    if (number.failure != no_failure) return "failure " + std::to_string(number.failure);
+    return words_of(number.value);
 }
 
 // Calls visit(index, text, words) for each of the first `cases` cases of
@@ -171,7 +166,7 @@ void each_case(uint64_t cases, const visitor& visit) {
     uint64_t state = stream_seed;
     for (uint64_t index = 0; index < cases; ++index) {
         const std::string text = amount_text(state);
-        visit(index, text, words_of(text));
+        visit(index, text, words_of_text(text));
     }
 }
 

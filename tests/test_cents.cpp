@@ -6,18 +6,12 @@
 
 #include <cmath>
 
-#include "conversion/amount_words.h"
-#include "conversion/group_words.h"
 #include "numbers/extended.h"
+#include "tests/words_of.h"
 
 namespace {
 
-std::string amount_words(double value) {
-    init_word_tables();
-    amount = value;
-    convert_amount();
-    return result_text;
-}
+std::string amount_words(double value) { return words_of(value); }
 
 TEST(Cents, KeepTheExtendedDifference) {
     const struct {

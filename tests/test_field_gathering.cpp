@@ -10,8 +10,6 @@
 
 #include "conversion/file_channel.h"
 #include "numbers/field_gathering.h"
-#include "tests/failing_allocation.h"
-#include "tests/failure_capture.h"
 #include "tests/in_scratch_directory.h"
 
 namespace {
@@ -24,19 +22,33 @@ struct gathered {
     int next;  // the byte that the reading would deliver after the field
 };
 
+// The bytes as the scan sees them, and the length of the whole field.
+std::string scanned(const field_text& field) { return std::string(scanned_part(field)); }
+
 class field_gathering : public in_scratch_directory {
 protected:
-    gathered gather(const std::string& bytes) {
+    // Channel 1 open on the amount file with these bytes.
+    byte_source amount_file(const std::string& bytes) {
         scratch->write("MONTO.TXT", bytes);
-        open_channel(1, "MONTO.TXT", channel_mode::reading);
-        gathered result{0, "", end_of_data};
-        result.failure = failure_of([&] {
-            file_channel& channel = reading_channel(1);
-            result.field_text = gather_field(channel);
-            result.next = next_byte(channel);
-        });
-        close_channel(1);
+        file_read read{};
+        EXPECT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
+        byte_source source{};
+        EXPECT_EQ(reading_source(1, source), 0);
+        return source;
+    }
+
+    gathered gather(const std::string& bytes, field_text& field) {
+        byte_source source = amount_file(bytes);
+        gathered result{gather_field(source, field), "", end_of_data};
+        result.field_text = scanned(field);
+        result.next = next_byte(source);
+        EXPECT_EQ(close_channel(1), 0);
         return result;
+    }
+
+    gathered gather(const std::string& bytes) {
+        field_text field;
+        return gather(bytes, field);
     }
 };
 
@@ -76,13 +88,15 @@ TEST_F(field_gathering, WhatEndsTheFieldAndWhatIsConsumedAfterIt) {
         {"12 \x1a,", "12", end_of_data},
         {"   ,x", "", 'x'},         // an empty field
         {"\r\n123\r\n", "", '1'},
-        {"\n123", "\n123", end_of_data},
+        // The scan passes over the tabs and LFs at the start of the field.
+        {"\n123", "123", end_of_data},
+        {"\t\n\t1\t2", "1\t2", end_of_data},
         {"12\t34", "12\t34", end_of_data},
         {"12\x1a" "34", "12", end_of_data},
         {"\0 123"s, "", '1'},       // the NUL begins the field and is dropped
         {"1\0" "2\0"s, "12", end_of_data},
-        {"\n\n\rAB", "\n\nAB", end_of_data},      // the CR after a run of LFs is dropped
-        {"\n\r\n\rA B", "\n\nA", 'B'},            // each run drops its CR
+        {"\n\n\rAB", "AB", end_of_data},          // the CR after a run of LFs is dropped
+        {"A\n\r\n\rB C", "A\n\nB", 'C'},          // each run drops its CR
         {"1\n\r\r2", "1\n", '2'},                 // a second CR ends the field
         {"A\"B\tC\xe9;", "A\"B\tC\xe9;", end_of_data},
         // The blank that ends the field is the last byte of the first block:
@@ -95,7 +109,8 @@ TEST_F(field_gathering, WhatEndsTheFieldAndWhatIsConsumedAfterIt) {
         SCOPED_TRACE(shown(expected.bytes));
         const gathered result = gather(expected.bytes);
         EXPECT_EQ(result.failure, 0);
-        EXPECT_EQ(result.field_text, expected.field_text) << shown(result.field_text);
+        // Of a long field the scan window is kept.
+        EXPECT_EQ(result.field_text, expected.field_text.substr(0, field_window)) << shown(result.field_text);
         EXPECT_EQ(result.next, expected.next);
     }
 }
@@ -109,20 +124,31 @@ TEST_F(field_gathering, DataEndingBeforeANonBlankFailsWith62) {
 }
 
 TEST_F(field_gathering, EndOfDataStaysEnded) {
-    scratch->write("MONTO.TXT", "5\x1a" "6");
-    open_channel(1, "MONTO.TXT", channel_mode::reading);
-    file_channel& channel = reading_channel(1);
-    EXPECT_EQ(next_byte(channel), '5');
-    EXPECT_EQ(next_byte(channel), end_of_data);
-    EXPECT_TRUE(channel.at_end);
-    EXPECT_EQ(next_byte(channel), end_of_data);
-    close_channel(1);
+    byte_source source = amount_file("5\x1a" "6");
+    EXPECT_EQ(next_byte(source), '5');
+    EXPECT_EQ(next_byte(source), end_of_data);
+    EXPECT_TRUE(source.at_end);
+    EXPECT_EQ(next_byte(source), end_of_data);
+    EXPECT_EQ(source.failure, 0);
+    EXPECT_EQ(close_channel(1), 0);
+}
+
+// The scan looks at no more than its window, so only that much of a long
+// field is kept; the length counts every byte.
+TEST_F(field_gathering, KeepsTheScanWindowAndCountsTheWhole) {
+    field_text field;
+    const std::string digits(400, '7');
+    EXPECT_EQ(gather("\n\t" + digits + "\n9", field).failure, 0);
+    EXPECT_EQ(field.length, 2 + 400 + 2);
+    EXPECT_EQ(scanned(field), digits.substr(0, field_window));
 }
 
 // The field holds at most 32766 bytes; NULs are dropped and do not count, LFs
 // are kept and do.
 TEST_F(field_gathering, FieldReaching32767BytesFailsWith5) {
-    EXPECT_EQ(gather(std::string(32766, '9')).field_text.size(), 32766u);
+    field_text field;
+    EXPECT_EQ(gather(std::string(32766, '9'), field).failure, 0);
+    EXPECT_EQ(field.length, 32766u);
     EXPECT_EQ(gather(std::string(32766, '9') + std::string(40, '\0') + " 1").failure, 0);
     EXPECT_EQ(gather(std::string(32767, '9')).failure, 5);
     EXPECT_EQ(gather(std::string(32765, '9') + "\n\n").failure, 5);
@@ -140,22 +166,16 @@ TEST_F(field_gathering, ReadingBeyond1MiBFailsWith5) {
     EXPECT_EQ(gather("5" + std::string(mebibyte, ' ')).failure, 5);
 }
 
-TEST_F(field_gathering, NoMemoryForTheFieldFailsWith14) {
-    scratch->write("MONTO.TXT", std::string(300, '9'));
-    open_channel(1, "MONTO.TXT", channel_mode::reading);
-    allocations_fail = true;
-    const failure_code failure = failure_of([] { gather_field(reading_channel(1)); });
-    allocations_fail = false;
-    EXPECT_EQ(failure, 14);
-}
-
-// A channel record over a handle that the system refuses to read.
+// A source over a handle that the system refuses to read: the data ends
+// there, with the failure of the refusal.
 failure_code gather_from_handle(int handle) {
-    file_channel channel{};
-    channel.number = 1;
-    channel.mode = channel_mode::reading;
-    channel.handle = handle;
-    return failure_of([&] { gather_field(channel); });
+    uint8_t buffer[block_size];
+    byte_source source = source_at_start(handle, buffer);
+    field_text field;
+    const failure_code failure = gather_field(source, field);
+    EXPECT_TRUE(source.at_end);
+    EXPECT_EQ(next_byte(source), end_of_data);
+    return failure;
 }
 
 TEST(RefusedRead, OtherRefusalFailsWith75) {

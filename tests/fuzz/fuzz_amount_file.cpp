@@ -16,9 +16,7 @@
 
 namespace {
 
-bool is_reading_failure(failure_code code) {
-    return code == 5 || code == 6 || code == 13 || code == 14 || code == 62;
-}
+bool is_reading_failure(failure_code code) { return code == 5 || code == 6 || code == 13 || code == 62; }
 
 bool only_blanks_before_the_end(std::string_view bytes) {
     for (const char byte : bytes) {

@@ -7,20 +7,15 @@
 #include <string>
 #include <windows.h>
 
-#include "conversion/file_failures.h"
+#include "failure/file_failures.h"
 #include "platform/platform.h"
 #include "platform/windows/system_error.h"
-#include "tests/failure_capture.h"
 
 namespace {
 
-// The failure that a refusal with the code gives at the step, whether the
-// failure table gives it or the device-error hook ends the run with it.
+// The failure that a refusal with the code gives at the step.
 failure_code failure_at(file_step step, DWORD code, bool on_device) {
-    failure_code returned = 0;
-    const failure_code reported =
-        failure_of([&] { returned = failure_for(step, outcome_of_system_error(code, on_device)); });
-    return reported != 0 ? reported : returned;
+    return failure_for(step, outcome_of_system_error(code, on_device));
 }
 
 // Refusals whose failure depends on the step. The result file's first
