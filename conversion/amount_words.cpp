@@ -1,5 +1,7 @@
 // The amount in words: the fixed texts, the scales, the last group, the cents.
 
+#include <string_view>
+
 #include "conversion/amount_words.h"
 #include "conversion/group_words.h"
 #include "numbers/extended.h"
@@ -9,7 +11,7 @@ namespace {
 
 struct fixed_text {
     double amount;
-    const char* text;
+    std::string_view text;
 };
 constexpr fixed_text fixed_texts[] = {
     {0, "  $  CERO "},

@@ -190,7 +190,8 @@ number_text format_number_text(double x) {
     append(text, x < 0 ? '-' : ' ');
     // A whole number below 10^16 has 16 digits at most, all kept exactly, and
     // its text is its digits; the cents always take this way.
-    const double magnitude = std::fabs(x);
+    // Minus zero stays as it is, and is the whole number 0.
+    const double magnitude = x < 0 ? -x : x;
     if (magnitude < 1e16 && static_cast<double>(static_cast<uint64_t>(magnitude)) == magnitude) {
         append_whole(text, static_cast<uint64_t>(magnitude));
         return text;
