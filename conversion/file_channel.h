@@ -10,6 +10,10 @@ constexpr uint16_t channel_buffer_size = 512;
 
 enum class channel_mode : uint8_t { reading, writing };
 
+// How the characters of a file being read are written: learnt from the mark
+// at its start when its first block is read.
+enum class text_form : uint8_t { not_yet_read, bytes, utf16_little_endian, utf16_big_endian };
+
 struct file_channel {
     uint8_t number;
     channel_mode mode;
@@ -19,6 +23,11 @@ struct file_channel {
     // Reading: how many bytes the last block read placed in the buffer.
     uint16_t buffer_fill;
     bool at_end;
+    // Reading: the form of the file's characters, and the bytes of a UTF-16
+    // character that the last block cut off, held for the next one.
+    text_form form;
+    uint8_t held_count;
+    uint8_t held[3];
     // Writing: the old content is cut at the first flush.
     bool truncate_pending;
     uint8_t buffer[channel_buffer_size];

@@ -1,6 +1,10 @@
 #pragma once
 // The bytes of the amount file's first field, taken through the channel's
-// 512-byte buffer.
+// 512-byte buffer. A UTF-8 mark at the start of the file is stepped over; a
+// file that starts with a UTF-16 mark (FF FE, or FE FF for big-endian) is
+// read as its characters, each below 128 as its byte and any other as 0xFF,
+// and the field's rules then apply to those bytes: a character 0x1A ends
+// the data as the byte does.
 
 #include <string>
 
@@ -12,8 +16,7 @@ constexpr int end_of_data = -1;
 
 // The next byte of the file (0 to 255), or end_of_data. Reads a block of up
 // to 512 bytes when the buffer is used up; a refused read ends the run with
-// 70 or 75, and one that brings what was read since the field began beyond
-// 1 MiB with 5. Once the data has ended it stays ended (`at_end`).
+// 70 or 75. Once the data has ended it stays ended (`at_end`).
 int next_byte(file_channel& channel);
 
 // Makes the byte that the last next_byte delivered the next one again.
@@ -24,6 +27,8 @@ void unread_byte(file_channel& channel);
 // comma, a CR or the end of data, without NULs, with the CR after a run of
 // LFs dropped; then the line end or comma after the field is consumed. Fails
 // with 62 when the data ends before a byte other than a blank, with 5 when
-// the field reaches 32767 bytes or the reading 1 MiB with what comes before
-// and after the field, with 14 when no memory for it can be had.
+// the field reaches 32767 bytes, with 14 when no memory for it can be had.
+// A regular file is read to its end, however long. From any other source a
+// read that brings what was read for the field beyond 1 MiB fails with 5
+// while the field has not ended, and ends the data once it has.
 std::string gather_field(file_channel& channel);
