@@ -12,17 +12,75 @@ constexpr int end_of_file_byte = 0x1A;
 // A field that reaches 32767 bytes fails, so it holds one byte less at most.
 constexpr uint16_t longest_field = 32766;
 
-// The blanks before the field, its NULs and the blanks after it are not kept
-// and so never reach the field's limit: what is read for one field is
-// bounded apart, so that an endless source of them ends. 1 MiB is far beyond
-// any field with its blanks in a file that a person or a program writes.
+// A regular file has an end, so it is read to its end however long it is.
+// Any other source (a device, a FIFO, a console) may never end: a read that
+// brings what was read for the field beyond 1 MiB, the blanks before it and
+// its NULs included, fails with 5, since no field with its blanks that a
+// person or a program writes comes near that. Once the field is whole, such
+// a read ends the data instead: what follows the field cannot change it.
 constexpr size_t longest_reading = size_t{1} << 20;
 
+// Every character of a UTF-16 file from 128 on reads as this byte: it is no
+// part of a number, ends neither the field nor a line, and no character
+// below 128 reads as it.
+constexpr uint8_t foreign_character = 0xFF;
+
+// Learns from the first block how the file's characters are written, and
+// returns where they begin: after the mark. A mark that the system delivers
+// in two pieces, as a FIFO might, is not recognized.
+size_t take_mark(byte_source& source, size_t fill) {
+    const uint8_t* bytes = source.buffer;
+    if (fill >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        source.form = text_form::utf16_little_endian;
+        return 2;
+    }
+    if (fill >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+        source.form = text_form::utf16_big_endian;
+        return 2;
+    }
+    source.form = text_form::bytes;
+    // A UTF-8 mark: the bytes after it are read as they are.
+    return fill >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+}
+
+bool is_high_surrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+unsigned unit_at(const byte_source& source, size_t at) {
+    const uint8_t* bytes = source.buffer;
+    return source.form == text_form::utf16_little_endian ? bytes[at] | bytes[at + 1] << 8
+                                                          : bytes[at] << 8 | bytes[at + 1];
+}
+
+// Puts the characters of the UTF-16 units from `start` to `fill` into the
+// buffer as bytes, one for each character, from its start; a surrogate pair
+// is one character, a surrogate without its partner one more. The bytes of
+// a character that the block cuts off are held for the next block. Returns
+// how many bytes the buffer holds.
+size_t decode_utf16(byte_source& source, size_t start, size_t fill) {
+    size_t decoded = 0;
+    size_t at = start;
+    // Each unit takes two bytes and gives at most one, so no byte is written
+    // over before it is read.
+    while (fill - at >= 2) {
+        const unsigned unit = unit_at(source, at);
+        size_t size = 2;
+        if (is_high_surrogate(unit)) {
+            if (fill - at < 4) break;
+            if (is_low_surrogate(unit_at(source, at + 2))) size = 4;
+        }
+        source.buffer[decoded++] = unit < 0x80 ? static_cast<uint8_t>(unit) : foreign_character;
+        at += size;
+    }
+    source.held_count = static_cast<uint8_t>(fill - at);
+    for (size_t held = 0; held < source.held_count; ++held) source.held[held] = source.buffer[at + held];
+    return decoded;
+}
+
 // Ends the data for good with the failure.
-int end_with(byte_source& source, failure_code failure) {
+void end_with(byte_source& source, failure_code failure) {
     source.failure = failure;
     source.at_end = true;
-    return end_of_data;
 }
 
 [[nodiscard]] failure_code append_byte(field_text& field, int byte) {
@@ -65,26 +123,55 @@ void take_field_end(byte_source& source) {
     unread_byte(source);
 }
 
+// Reads blocks until the buffer holds a character, or ends the data. The
+// bytes of a character that the end of the file cuts off, an odd last byte
+// of a UTF-16 file, are no character: the data ends before them.
+bool fill_buffer(byte_source& source) {
+    for (;;) {
+        const size_t held = source.held_count;
+        for (size_t at = 0; at < held; ++at) source.buffer[at] = source.held[at];
+        source.held_count = 0;
+        size_t delivered = 0;
+        const outcome answer = read_block(source.handle, source.buffer + held, block_size - held, delivered);
+        if (answer != outcome::done) {
+            end_with(source, failure_for(file_step::read_amount, answer));
+            return false;
+        }
+        if (delivered == 0) {
+            end_with(source, no_failure);
+            return false;
+        }
+        assert(delivered <= block_size - held);
+        source.bytes_read += delivered;
+        if (source.bounded && source.bytes_read > longest_reading) {
+            end_with(source, source.field_whole ? no_failure : 5);
+            return false;
+        }
+        size_t fill = held + delivered;
+        size_t start = source.form == text_form::not_yet_read ? take_mark(source, fill) : 0;
+        if (source.form == text_form::utf16_little_endian || source.form == text_form::utf16_big_endian) {
+            fill = decode_utf16(source, start, fill);
+            start = 0;
+        }
+        if (start < fill) {
+            source.fill = static_cast<uint16_t>(fill);
+            source.position = static_cast<uint16_t>(start);
+            return true;
+        }
+    }
+}
+
 }  // namespace
 
 int next_byte(byte_source& source) {
     if (source.at_end) return end_of_data;
-    if (source.position == source.fill) {
-        size_t delivered = 0;
-        const outcome answer = read_block(source.handle, source.buffer, block_size, delivered);
-        if (answer != outcome::done) return end_with(source, failure_for(file_step::read_amount, answer));
-        source.bytes_read += delivered;
-        if (source.bytes_read > longest_reading) return end_with(source, 5);
-        if (delivered == 0) return end_with(source, no_failure);
-        assert(delivered <= block_size);
-        source.fill = static_cast<uint16_t>(delivered);
-        source.position = 0;
-    }
+    if (source.position == source.fill && !fill_buffer(source)) return end_of_data;
     const uint8_t byte = source.buffer[source.position++];
     if (byte == end_of_file_byte) {
         // The 0x1A stays unread: the data ends before it, for good.
         --source.position;
-        return end_with(source, no_failure);
+        end_with(source, no_failure);
+        return end_of_data;
     }
     return byte;
 }
@@ -95,6 +182,9 @@ void unread_byte(byte_source& source) {
 }
 
 failure_code gather_field(byte_source& source, field_text& field) {
+    source.bounded = !handle_is_regular_file(source.handle);
+    source.field_whole = false;
+    source.bytes_read = 0;
     field.length = 0;
     field.kept = 0;
     int byte = next_byte(source);
@@ -111,6 +201,7 @@ failure_code gather_field(byte_source& source, field_text& field) {
         }
         byte = next_byte(source);
     }
+    source.field_whole = true;
     if (byte == '\r') take_line_feed(source);
     if (byte == ' ' || byte == end_of_data) take_field_end(source);
     return source.failure;

@@ -1,5 +1,10 @@
 #pragma once
-// The bytes of the amount file's first field, taken from a byte source.
+// The bytes of the amount file's first field, taken from a byte source. A
+// UTF-8 mark at the start of the file is stepped over; a file that starts
+// with a UTF-16 mark (FF FE, or FE FF for big-endian) is read as its
+// characters, each below 128 as its byte and any other as 0xFF, and the
+// field's rules then apply to those bytes: a character 0x1A ends the data as
+// the byte does.
 
 #include <cstdint>
 #include <string_view>
@@ -28,9 +33,8 @@ inline std::string_view scanned_part(const field_text& field) { return {field.by
 
 // The next byte of the source (0 to 255), or end_of_data. Reads a block of up
 // to 512 bytes when the buffer is used up. A refused read ends the data with
-// its failure, 70 or 75 or that of the medium, and so does, with 5, a block
-// that brings what was read beyond 1 MiB. Once the data has ended it stays
-// ended.
+// its failure, 70 or 75 or that of the medium. Once the data has ended it
+// stays ended.
 int next_byte(byte_source& source);
 
 // Makes the byte that the last next_byte delivered the next one again.
@@ -42,5 +46,7 @@ void unread_byte(byte_source& source);
 // run of LFs dropped; then consumes the line end or comma after the field.
 // Fails with 62 when the data ends before a byte other than a blank, with 5
 // when the field reaches 32767 bytes, and with the failure that ended the
-// data.
+// data. A regular file is read to its end, however long. From any other
+// source a read that brings what was read for the field beyond 1 MiB fails
+// with 5 while the field has not ended, and ends the data once it has.
 [[nodiscard]] failure_code gather_field(byte_source& source, field_text& field);

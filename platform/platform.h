@@ -63,6 +63,10 @@ outcome move_to_end(system_handle handle);
 // The handle is given back whatever the answer.
 outcome close_file(system_handle handle);
 
+// Whether the handle is on a regular file, which has an end: not a device,
+// a FIFO, a pipe or a console. False when its kind cannot be learnt.
+bool handle_is_regular_file(system_handle handle);
+
 // What tells one file from another, whatever names lead to it.
 struct file_identity {
     uint64_t volume;

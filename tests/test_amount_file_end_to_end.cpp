@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct field_words {
     std::string amount_file;
     const char* text;
@@ -20,6 +22,15 @@ TEST(AmountFileField, FullRulesGiveTheWords) {
         {"\r\n123\r\n", "  $  CERO "},
         {"&HFFFF&", "  $  SESENTA Y CINCO MIL QUINIENTOS TREINTA Y CINCO "},
         {"1.5E3#", "  $  UN MIL QUINIENTOS "},
+        // A regular file has an end: no length of blanks around the field is too long.
+        {"5 " + std::string(1'100'000, ' '), "  $  CINCO "},
+        {std::string(1'100'000, ' ') + "5", "  $  CINCO "},
+        // Byte-order marks, as editors and shells write them.
+        {"\xEF\xBB\xBF" "1234.56\r\n", "  $  UN MIL DOSCIENTOS TREINTA Y CUATRO CON 56/100"},
+        {"\xFF\xFE" "1\0" "2\0" "3\0" "4\0" ".\0" "5\0" "6\0" "\r\0" "\n\0"s,
+         "  $  UN MIL DOSCIENTOS TREINTA Y CUATRO CON 56/100"},
+        {"\xFE\xFF" "\0" "1" "\0" "2" "\0" "3" "\0" "4" "\0" "." "\0" "5" "\0" "6" "\0" "\r" "\0" "\n"s,
+         "  $  UN MIL DOSCIENTOS TREINTA Y CUATRO CON 56/100"},
     };
     for (const field_words& expected : cases) {
         SCOPED_TRACE(testing::PrintToString(expected.amount_file));

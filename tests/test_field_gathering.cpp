@@ -1,12 +1,17 @@
 // The bytes of the field: what ends it, what it keeps, what is consumed after
-// it, the block reads and the refused ones, and the field limit.
+// it, the block reads and the refused ones, the field limit, the bound on a
+// source that may never end, and the characters of a file with a mark.
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "conversion/file_channel.h"
 #include "numbers/field_gathering.h"
@@ -155,15 +160,18 @@ TEST_F(field_gathering, FieldReaching32767BytesFailsWith5) {
     EXPECT_EQ(gather(std::string(40000, 'x')).failure, 5);
 }
 
-// Blanks and NULs are not kept, so they never reach the field's limit; what
-// is read for the field, before it, inside it and after it, ends at 1 MiB.
-TEST_F(field_gathering, ReadingBeyond1MiBFailsWith5) {
-    constexpr size_t mebibyte = size_t{1} << 20;
-    EXPECT_EQ(gather(std::string(mebibyte - 1, ' ') + "5").field_text, "5");
-    EXPECT_EQ(gather(std::string(mebibyte, ' ') + "5").failure, 5);
-    EXPECT_EQ(gather("5" + std::string(mebibyte - 1, '\0')).field_text, "5");
-    EXPECT_EQ(gather("5" + std::string(mebibyte, '\0')).failure, 5);
-    EXPECT_EQ(gather("5" + std::string(mebibyte, ' ')).failure, 5);
+// A regular file has an end, so no length of blanks or NULs around the field
+// is too long.
+TEST_F(field_gathering, RegularFileIsReadToItsEnd) {
+    const std::string beyond_a_mebibyte(1'100'000, ' ');
+    for (const std::string& bytes : {beyond_a_mebibyte + "5", "5" + beyond_a_mebibyte + "x",
+                                     "5" + std::string(1'100'000, '\0')}) {
+        SCOPED_TRACE(shown(bytes));
+        const gathered result = gather(bytes);
+        EXPECT_EQ(result.failure, 0);
+        EXPECT_EQ(result.field_text, "5");
+    }
+    EXPECT_EQ(gather("5" + beyond_a_mebibyte + "x").next, 'x');
 }
 
 // A source over a handle that the system refuses to read: the data ends
@@ -202,6 +210,119 @@ TEST(RefusedRead, LockedDataFailsWith70BeforeInsideAndAfterTheField) {
         close(ends[0]);
         close(ends[1]);
     }
+}
+
+// The field from a source that is not a regular file: a socket to which
+// another thread sends the chunks, each once the last is read, so that
+// every chunk comes to a read of its own.
+gathered gather_from_stream(const std::vector<std::string>& chunks) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return {255, "no socket", end_of_data};
+    std::thread sender([&] {
+        for (const std::string& chunk : chunks) {
+            int waiting = 1;
+            while (ioctl(ends[0], FIONREAD, &waiting) == 0 && waiting > 0) usleep(1000);
+            for (size_t sent = 0; sent < chunk.size();) {
+                const ssize_t count = send(ends[1], chunk.data() + sent, chunk.size() - sent, MSG_NOSIGNAL);
+                if (count <= 0) return;
+                sent += static_cast<size_t>(count);
+            }
+        }
+        shutdown(ends[1], SHUT_WR);
+    });
+    uint8_t buffer[block_size];
+    byte_source source = source_at_start(ends[0], buffer);
+    field_text field;
+    gathered result{gather_field(source, field), "", end_of_data};
+    result.field_text = scanned(field);
+    result.next = next_byte(source);
+    // The sender meets the closed end if anything is left to send.
+    shutdown(ends[0], SHUT_RDWR);
+    sender.join();
+    close(ends[0]);
+    close(ends[1]);
+    return result;
+}
+
+constexpr size_t mebibyte = size_t{1} << 20;
+
+// A source that may never end is read up to 1 MiB for the field and the
+// blanks before it; the blanks after a field then simply end.
+TEST(BoundedSource, FieldNotEndedWithin1MiBFailsWith5) {
+    const gathered before = gather_from_stream({std::string(mebibyte - 1, ' ') + "5"});
+    EXPECT_EQ(before.failure, 0);
+    EXPECT_EQ(before.field_text, "5");
+    EXPECT_EQ(gather_from_stream({std::string(mebibyte, ' ') + "5"}).failure, 5);
+    EXPECT_EQ(gather_from_stream({"5" + std::string(2 * mebibyte, '\0')}).failure, 5);
+}
+
+TEST(BoundedSource, BlanksAfterTheFieldEndAtTheBound) {
+    const gathered after = gather_from_stream({"5" + std::string(3 * mebibyte, ' ') + "x"});
+    EXPECT_EQ(after.failure, 0);
+    EXPECT_EQ(after.field_text, "5");
+    EXPECT_EQ(after.next, end_of_data);
+}
+
+TEST(BoundedSource, EndlessDeviceFailsWith5) {
+    const int handle = open("/dev/zero", O_RDONLY);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(gather_from_handle(handle), 5);
+    close(handle);
+}
+
+std::string utf16(const std::string& text, bool little_endian) {
+    std::string units = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char character : text) {
+        units += little_endian ? std::string{character, '\0'} : std::string{'\0', character};
+    }
+    return units;
+}
+
+const std::string utf16_line = "\xFF\xFE" "1\0" "2\0" "3\0" "4\0" ".\0" "5\0" "6\0" "\r\0" "\n\0"s;
+
+// The field's rules act on the characters of a file with a byte-order mark.
+TEST_F(field_gathering, ByteOrderMarks) {
+    const gather_case cases[] = {
+        {"\xEF\xBB\xBF" "1234.56\r\n", "1234.56", end_of_data},
+        {"\xEF\xBB\xBF" " \xEF\xBB\xBF", "\xEF\xBB\xBF", end_of_data},  // only at the start
+        {"\xEF\xBB" "5", "\xEF\xBB" "5", end_of_data},                   // not a whole mark
+        {utf16_line, "1234.56", end_of_data},
+        {utf16("1234.56\r\n", false), "1234.56", end_of_data},
+        {utf16("  12 ,x", true), "12", 'x'},
+        {utf16("12\r\rx", false), "12", '\r'},
+        {utf16("\n\rAB", true), "AB", end_of_data},                     // the LF is counted, not kept
+        {utf16("1\0" "2\t3"s, true), "12\t3", end_of_data},             // U+0000 is a NUL
+        {utf16("12\x1a" "34", true), "12", end_of_data},                 // U+001A ends the data
+        {utf16("5", true) + "\x1a", "5", end_of_data},                    // an odd last byte is no character
+        {"\xFF\xFE" "1\0" "\xE9\0" "2\0" "\x20\x20" "3\0"s, "1\xFF" "2\xFF" "3", end_of_data},
+        {"\xFE\xFF" "\0" "1" "\x01\x31" "\0" "2"s, "1\xFF" "2", end_of_data},  // U+0131 is not '1'
+        {"\xFF\xFE" "1\0" "\x3D\xD8\x00\xDE" "2\0"s, "1\xFF" "2", end_of_data},  // a surrogate pair
+        {"\xFF\xFE" "1\0" "\x00\xDC" "\x00\xD8" "2\0"s, "1\xFF\xFF" "2", end_of_data},  // lone halves
+        {"\xFF\xFE" "1\0" "\x00\xD8"s, "1", end_of_data},           // a pair that the end cuts off
+        // A surrogate pair across the first two blocks.
+        {utf16(std::string(254, '1'), true) + "\x3D\xD8\x00\xDE" + "2\0"s, std::string(254, '1') + "\xFF" "2",
+         end_of_data},
+        {utf16(std::string(600, '7') + " x", false), std::string(600, '7'), 'x'},
+    };
+    for (const gather_case& expected : cases) {
+        SCOPED_TRACE(shown(expected.bytes));
+        const gathered result = gather(expected.bytes);
+        EXPECT_EQ(result.failure, 0);
+        EXPECT_EQ(result.field_text, expected.field_text.substr(0, field_window)) << shown(result.field_text);
+        EXPECT_EQ(result.next, expected.next);
+    }
+    for (const std::string& bytes : {"\xEF\xBB\xBF"s, "\xFF\xFE"s, utf16("   ", false), "\xFF\xFE" "\x1a\0" "5\0"s,
+                                     "\xFF\xFE" "5"s}) {
+        SCOPED_TRACE(shown(bytes));
+        EXPECT_EQ(gather(bytes).failure, 62);
+    }
+}
+
+// A UTF-16 unit that two reads deliver in halves is still one character.
+TEST(BoundedSource, Utf16UnitsCutByTheReads) {
+    const gathered result = gather_from_stream({"\xFF\xFE" "1"s, "\0" "2"s, "\0\x3D"s, "\xD8\x00"s, "\xDE" "3\0"s});
+    EXPECT_EQ(result.failure, 0);
+    EXPECT_EQ(result.field_text, "12\xFF" "3") << shown(result.field_text);
 }
 
 }  // namespace

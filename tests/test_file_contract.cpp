@@ -384,6 +384,27 @@ TEST(AmountFile, EndlessSourceFailsWith5) {
     EXPECT_EQ(scratch.read("TEXTO"), old_words);
 }
 
+// The blanks after the field from a source that never ends are read only up
+// to the bound: the field stands.
+TEST(AmountFile, EndlessBlanksAfterTheFieldGiveItsAmount) {
+    scratch_directory scratch;
+    const std::string fifo = scratch.file("MONTO.TXT");
+    make_fifo(fifo);
+    partner writer = start_partner([&](const partner_ends& ends) {
+        const int handle = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        tell_ready(ends, handle >= 0 && write(handle, "5 ", 2) == 2);
+        const std::string blanks(4096, ' ');
+        pollfd waits[] = {{handle, POLLOUT, 0}, {ends.release, POLLIN, 0}};
+        while (poll(waits, 2, -1) > 0 && waits[1].revents == 0) (void)!write(handle, blanks.data(), blanks.size());
+    });
+    const run_result run = scratch.run({.timeout_ms = run_timeout_ms});
+    let_go(writer);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scratch.read("TEXTO"), "  $  CINCO \r\n");
+}
+
 TEST(ResultFile, FifoWithoutReaderIsAnUnavailableDevice) {
     scratch_directory scratch;
     scratch.write("MONTO.TXT", amount_text);

@@ -241,6 +241,11 @@ outcome close_file(system_handle handle) {
     return number == EINTR ? outcome::done : refusal(number, false);
 }
 
+bool handle_is_regular_file(system_handle handle) {
+    struct stat info {};
+    return retry_interrupted([&] { return fstat(descriptor(handle), &info); }) == 0 && S_ISREG(info.st_mode);
+}
+
 outcome identify_file(system_handle handle, file_identity& identity) {
     const int file = descriptor(handle);
     struct stat info {};

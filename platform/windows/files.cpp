@@ -201,6 +201,8 @@ outcome close_file(system_handle handle) {
     return outcome_of_system_error(GetLastError(), false);
 }
 
+bool handle_is_regular_file(system_handle handle) { return GetFileType(win32_handle(handle)) == FILE_TYPE_DISK; }
+
 outcome identify_file(system_handle handle, file_identity& identity) {
     const HANDLE file = win32_handle(handle);
     BY_HANDLE_FILE_INFORMATION information{};
