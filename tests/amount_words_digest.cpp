@@ -91,6 +91,14 @@ std::string with_exponent(uint64_t& state) {
     return text;
 }
 
+// The digits of the value in base 8.
+std::string octal(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%" PRIo64, value);
+    return text;
+}
+
+// A hexadecimal or octal number after "&", octal with or without its "O".
 std::string radix_number(uint64_t& state) {
     static const char* const hex_digits = "0123456789ABCDEF";
     std::string text;
@@ -99,8 +107,8 @@ std::string radix_number(uint64_t& state) {
         text = "&H";
         for (uint64_t i = 1 + below(state, 8); i > 0; --i) text += hex_digits[below(state, 16)];
         break;
-    case 1: text = "&O" + std::to_string(below(state, 077777777)); break;
-    default: text = "&" + std::to_string(below(state, 0777777)); break;
+    case 1: text = "&O" + octal(below(state, 077777777)); break;
+    default: text = "&" + octal(below(state, 0777777)); break;
     }
     if (below(state, 4) == 0) text += '&';
     return text;
