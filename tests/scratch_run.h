@@ -11,6 +11,9 @@ struct run_result {
     std::string errors;  // everything it wrote to standard error
     int status;          // the exit status, or -1 when it did not exit
     bool timed_out = false;  // the run outlasted its timeout and was killed
+    // How many system calls strace refused as it was told: counted when the
+    // tracing injects refusals and writes its trace nowhere else.
+    int injected = 0;
 };
 
 // How the binary is started besides its directory.
@@ -39,6 +42,8 @@ struct started_run {
     int output;
     FILE* errors;
     unsigned timeout_ms;
+    // Where strace writes its trace, when run() counts the injections.
+    std::string trace = {};
 };
 
 // A fresh directory, removed with everything in it at the end of its scope.

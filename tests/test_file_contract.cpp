@@ -619,7 +619,11 @@ TEST_P(closed_standard_handle, NeverBecomesAFileOfTheRun) {
     const run_result run = scratch.run({.tracing = tracing, .closed_handles = {closed.handle}});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(scratch.read("TEXTO"), line);
-    const std::vector<int> descriptors = descriptors_opened(elsewhere.read("trace").value_or(""));
+    const std::string trace = elsewhere.read("trace").value_or("");
+    if (closed.opening_interrupted) {
+        EXPECT_NE(trace.find("(INJECTED)"), std::string::npos) << "no injection fired";
+    }
+    const std::vector<int> descriptors = descriptors_opened(trace);
     // One opening of each file.
     EXPECT_EQ(descriptors.size(), 2u);
     for (const int descriptor : descriptors) EXPECT_GT(descriptor, 2);
@@ -642,6 +646,7 @@ TEST(ClosedStandardOutput, ReportStaysOutOfTheResultFile) {
     std::vector<std::string> tracing = traced_files(scratch);
     tracing.insert(tracing.end(), {"-e", "inject=write:error=ENXIO:when=1"});
     const run_result run = scratch.run({.tracing = tracing, .closed_handles = {1}});
+    EXPECT_GT(run.injected, 0) << "no injection fired";
     EXPECT_EQ(run.status, 68);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(scratch.read("TEXTO"), "");
@@ -668,6 +673,7 @@ TEST_P(interrupted_calls, AreMadeAgain) {
         if (before != nullptr) scratch.write("TEXTO", *before);
         const std::string injection = std::string("inject=") + call.call + ":error=EINTR:when=1+2";
         const run_result run = scratch.run({.tracing = {"-P", call.file, "-P", scratch.file(call.file), "-e", injection}});
+        EXPECT_GT(run.injected, 0) << "no injection fired";
         expect_success(scratch, run);
         EXPECT_EQ(scratch.read("MONTO.TXT"), amount_text);
     }
@@ -679,7 +685,10 @@ INSTANTIATE_TEST_SUITE_P(EachCall, interrupted_calls, testing::Values(
     interrupted_case{"MONTO.TXT", "read"}, interrupted_case{"MONTO.TXT", "close"},
     interrupted_case{"TEXTO", "openat"}, interrupted_case{"TEXTO", "%fstat"},
     interrupted_case{"TEXTO", "fcntl"}, interrupted_case{"TEXTO", "flock"},
-    interrupted_case{"TEXTO", "lseek"}, interrupted_case{"TEXTO", "ftruncate"},
+    // Where a long has 32 bits, the C library moves in a file and cuts it
+    // through the system calls that carry a 64-bit offset.
+    interrupted_case{"TEXTO", sizeof(long) < 8 ? "_llseek" : "lseek"},
+    interrupted_case{"TEXTO", sizeof(long) < 8 ? "ftruncate64" : "ftruncate"},
     interrupted_case{"TEXTO", "write"}, interrupted_case{"TEXTO", "close"}),
     [](const testing::TestParamInfo<interrupted_case>& param_info) {
         std::string name = std::string(param_info.param.file[0] == 'T' ? "ResultFile" : "AmountFile");
