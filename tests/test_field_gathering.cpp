@@ -30,6 +30,12 @@ struct gathered {
 // The bytes as the scan sees them, and the length of the whole field.
 std::string scanned(const field_text& field) { return std::string(scanned_part(field)); }
 
+struct gather_case {
+    std::string bytes;
+    std::string field_text;
+    int next;
+};
+
 class field_gathering : public in_scratch_directory {
 protected:
     // Channel 1 open on the amount file with these bytes.
@@ -55,6 +61,9 @@ protected:
         field_text field;
         return gather(bytes, field);
     }
+
+    template <size_t count>
+    void expect_gathers(const gather_case (&cases)[count]);
 };
 
 std::string shown(const std::string& bytes) {
@@ -72,11 +81,19 @@ std::string shown(const std::string& bytes) {
     return text.size() > 80 ? text.substr(0, 80) + "..." : text;
 }
 
-struct gather_case {
-    std::string bytes;
-    std::string field_text;
-    int next;
-};
+
+// Each case gathers its field, of which the scan window is kept, and leaves
+// its next byte.
+template <size_t count>
+void field_gathering::expect_gathers(const gather_case (&cases)[count]) {
+    for (const gather_case& expected : cases) {
+        SCOPED_TRACE(shown(expected.bytes));
+        const gathered result = gather(expected.bytes);
+        EXPECT_EQ(result.failure, 0);
+        EXPECT_EQ(result.field_text, expected.field_text.substr(0, field_window)) << shown(result.field_text);
+        EXPECT_EQ(result.next, expected.next);
+    }
+}
 
 TEST_F(field_gathering, WhatEndsTheFieldAndWhatIsConsumedAfterIt) {
     const gather_case cases[] = {
@@ -110,14 +127,7 @@ TEST_F(field_gathering, WhatEndsTheFieldAndWhatIsConsumedAfterIt) {
         {std::string(1500, '7'), std::string(1500, '7'), end_of_data},
         {std::string(512, '1') + "\x1a" "5", std::string(512, '1'), end_of_data},
     };
-    for (const gather_case& expected : cases) {
-        SCOPED_TRACE(shown(expected.bytes));
-        const gathered result = gather(expected.bytes);
-        EXPECT_EQ(result.failure, 0);
-        // Of a long field the scan window is kept.
-        EXPECT_EQ(result.field_text, expected.field_text.substr(0, field_window)) << shown(result.field_text);
-        EXPECT_EQ(result.next, expected.next);
-    }
+    expect_gathers(cases);
 }
 
 TEST_F(field_gathering, DataEndingBeforeANonBlankFailsWith62) {
@@ -304,13 +314,7 @@ TEST_F(field_gathering, ByteOrderMarks) {
          end_of_data},
         {utf16(std::string(600, '7') + " x", false), std::string(600, '7'), 'x'},
     };
-    for (const gather_case& expected : cases) {
-        SCOPED_TRACE(shown(expected.bytes));
-        const gathered result = gather(expected.bytes);
-        EXPECT_EQ(result.failure, 0);
-        EXPECT_EQ(result.field_text, expected.field_text.substr(0, field_window)) << shown(result.field_text);
-        EXPECT_EQ(result.next, expected.next);
-    }
+    expect_gathers(cases);
     for (const std::string& bytes : {"\xEF\xBB\xBF"s, "\xFF\xFE"s, utf16("   ", false), "\xFF\xFE" "\x1a\0" "5\0"s,
                                      "\xFF\xFE" "5"s}) {
         SCOPED_TRACE(shown(bytes));
