@@ -1,7 +1,6 @@
 // The system's error codes inside the process: each one through the outcome
-// table, the failure table of its step and the device-error hook, as a file
-// step meets it; and the reads, writes and standard handles of the layer on
-// real handles.
+// table and the failure tables, as a file step meets it; and the reads,
+// writes and standard handles of the layer on real handles.
 
 #include <gtest/gtest.h>
 #include <string>
