@@ -63,7 +63,9 @@ outcome move_to_end(system_handle handle);
 // The handle is given back whatever the answer.
 outcome close_file(system_handle handle);
 
-// What tells one file from another, whatever names lead to it.
+// What tells one file from another, whatever names lead to it. All zeros
+// when the system cannot tell it (a device, a volume that numbers no file):
+// such a file is the same as no other.
 struct file_identity {
     uint64_t volume;
     uint64_t file;
