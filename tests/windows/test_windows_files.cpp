@@ -1,6 +1,6 @@
 // talquiro.exe on real files: the report bytes and exit statuses of the file
-// failures, the sharing that other processes hold, the read-only attribute,
-// names in any letter case, and runs started together.
+// failures, the sharing and the locks that other processes hold, the
+// read-only attribute, names in any letter case, and runs started together.
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -98,14 +98,24 @@ TEST(FileAttributes, ReadOnlyAmountFileIsRead) {
     EXPECT_EQ(scratch.read("TEXTO"), "  $  SIETE \r\n");
 }
 
-// Another process holds one of the files with its own access and sharing.
+enum class byte_lock { none, shared, exclusive };
+
+// Another process holds one of the files with its own access and sharing,
+// and perhaps a lock on one byte of it.
 struct holding_case {
     const char* name;
     const char* file;
     DWORD access;
     DWORD sharing;
     bool refused;
+    byte_lock lock = byte_lock::none;
+    unsigned long long locked_byte = 0;
 };
+
+constexpr DWORD any_sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// Far beyond the end of the files: a lock there is in the way of a file
+// that may grow.
+constexpr unsigned long long beyond_the_end = 1'000'000;
 
 const holding_case holding_cases[] = {
     {"amount file held without sharing", "MONTO.TXT", GENERIC_READ | GENERIC_WRITE, 0, true},
@@ -116,9 +126,17 @@ const holding_case holding_cases[] = {
     {"result file held by another writer", "TEXTO", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
     {"result file held by a reader that lets writers in", "TEXTO", GENERIC_READ,
      FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+    // Byte-range locks of programs that let everyone in by their sharing.
+    {"amount file under an exclusive lock", "MONTO.TXT", GENERIC_READ, any_sharing, true, byte_lock::exclusive, 0},
+    {"amount file under an exclusive lock beyond its end", "MONTO.TXT", GENERIC_READ, any_sharing, true,
+     byte_lock::exclusive, beyond_the_end},
+    {"amount file under a shared lock", "MONTO.TXT", GENERIC_READ, any_sharing, false, byte_lock::shared, 0},
+    {"result file under a shared lock", "TEXTO", GENERIC_READ, any_sharing, true, byte_lock::shared, 0},
+    {"result file under an exclusive lock beyond its end", "TEXTO", GENERIC_READ, any_sharing, true,
+     byte_lock::exclusive, beyond_the_end},
 };
 
-TEST(Sharing, ASharingRestrictionOfAnotherProcessGives70AndKeepsTheFiles) {
+TEST(Sharing, ASharingRestrictionOrALockOfAnotherProcessGives70AndKeepsTheFiles) {
     for (const holding_case& holding : holding_cases) {
         SCOPED_TRACE(holding.name);
         scratch_directory scratch;
@@ -127,6 +145,9 @@ TEST(Sharing, ASharingRestrictionOfAnotherProcessGives70AndKeepsTheFiles) {
         run_result run{};
         {
             const held_file held(scratch.file(holding.file), holding.access, holding.sharing);
+            if (holding.lock != byte_lock::none) {
+                ASSERT_TRUE(lock_byte(held, holding.locked_byte, holding.lock == byte_lock::exclusive));
+            }
             run = scratch.run();
         }
         EXPECT_EQ(scratch.read("MONTO.TXT"), "5");

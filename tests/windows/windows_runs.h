@@ -26,3 +26,8 @@ struct held_file {
 
     void* handle;
 };
+
+// Takes a byte-range lock on the one byte at the offset through the held
+// file, exclusive or shared, as another program locks a record; it lasts
+// until the file is closed. False when the system refuses it.
+bool lock_byte(const held_file& file, unsigned long long offset, bool exclusive);
