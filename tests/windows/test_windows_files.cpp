@@ -214,4 +214,37 @@ TEST(ConcurrentRuns, LeaveOneWholeLineOfOneRun) {
     }
 }
 
+// The runner starts again only a run that ended before the program ran:
+// status 1 and nothing written, to standard output or to the directory.
+TEST(Runner, StartsAgainOnlyARunThatFailedBeforeItStarted) {
+    const std::string same = "MONTO.TXT 32 0:1 1\n";
+    const struct {
+        const char* name;
+        run_result result;
+        std::string after;
+        bool again;
+    } cases[] = {
+        {"silent failure", {"", "", 1}, same, true},
+        {"failure in Wine's words", {"", "failed to map the shared user data: c0000018\n", 1}, same, true},
+        {"status 1 that wrote a file", {"", "", 1}, same + "TEXTO 32 0:13 2\n", false},
+        {"status 1 with a report", {"\r\nFile not found in module TALQUIRO\r\n", "", 1}, same, false},
+        {"a failure of the tool", {"", "", 53}, same, false},
+        {"success", {"", "", 0}, same, false},
+    };
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run.name);
+        EXPECT_EQ(failed_to_start(run.result, same, run.after), run.again);
+    }
+
+    // A run that reads the directory's files leaves its state as it was;
+    // one that writes a file does not.
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", "5");
+    const std::string before = directory_state(scratch.path);
+    EXPECT_EQ(scratch.read("MONTO.TXT"), "5");
+    EXPECT_EQ(directory_state(scratch.path), before);
+    scratch.write("TEXTO", old_words);
+    EXPECT_NE(directory_state(scratch.path), before);
+}
+
 }  // namespace
