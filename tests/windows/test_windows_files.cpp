@@ -163,6 +163,31 @@ TEST(Sharing, ASharingRestrictionOrALockOfAnotherProcessGives70AndKeepsTheFiles)
     }
 }
 
+// A result file that another program has mapped into its memory cannot be
+// cut: the close fails as a sharing conflict and the old content stays.
+TEST(Sharing, AResultFileMappedByAnotherProgramKeepsItsContent) {
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", "5");
+    scratch.write("TEXTO", old_words);
+    const HANDLE file = CreateFileA(scratch.file("TEXTO").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    ASSERT_NE(mapping, nullptr);
+    const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+    // The view alone keeps the file mapped, as a program that reads a file
+    // through its memory leaves it.
+    CloseHandle(mapping);
+    CloseHandle(file);
+    const run_result run = scratch.run();
+    UnmapViewOfFile(view);
+    EXPECT_EQ(run.status, 70);
+    EXPECT_EQ(without_addresses(run.output), location_report("Permission denied"));
+    EXPECT_EQ(address_of(run).substr(5), "0055");
+    EXPECT_EQ(scratch.read("TEXTO"), old_words);
+}
+
 // The system finds the names in any letter case: the run reads a lower-case
 // amount file and replaces a lower-case result file, adding no other.
 TEST(Names, AnyLetterCaseIsTheSameFile) {
