@@ -33,6 +33,8 @@ constexpr system_error_outcome system_error_table[] = {
     {ERROR_BAD_NET_NAME, outcome::path_not_found, outcome::path_not_found},
     {ERROR_FILENAME_EXCED_RANGE, outcome::path_not_found, outcome::path_not_found},
     {ERROR_DIRECTORY, outcome::path_not_found, outcome::path_not_found},
+    // Links that lead on and on, round a loop or past the system's limit.
+    {ERROR_CANT_RESOLVE_FILENAME, outcome::path_not_found, outcome::path_not_found},
     {ERROR_SHARING_VIOLATION, outcome::sharing_refused, outcome::sharing_refused},
     {ERROR_LOCK_VIOLATION, outcome::sharing_refused, outcome::sharing_refused},
     {ERROR_SHARING_BUFFER_EXCEEDED, outcome::sharing_refused, outcome::sharing_refused},

@@ -46,6 +46,7 @@ constexpr step_refusal step_refusals[] = {
     {ERROR_BAD_NET_NAME, "no such network name", 76, 75, 76, 67, 67, 75, 75},
     {ERROR_FILENAME_EXCED_RANGE, "name too long", 76, 75, 76, 67, 67, 75, 75},
     {ERROR_DIRECTORY, "not a directory", 76, 75, 76, 67, 67, 75, 75},
+    {ERROR_CANT_RESOLVE_FILENAME, "a loop of links", 76, 75, 76, 67, 67, 75, 75},
     {ERROR_SHARING_VIOLATION, "sharing violation", 70, 70, 70, 75, 70, 70, 70},
     {ERROR_LOCK_VIOLATION, "lock violation", 70, 70, 70, 75, 70, 70, 70},
     {ERROR_SHARING_BUFFER_EXCEEDED, "sharing buffer exceeded", 70, 70, 70, 75, 70, 70, 70},

@@ -1,9 +1,10 @@
 #!/bin/sh
-# Usage: devices_as_files.sh PROGRAM EMULATOR...
-# talquiro.exe with a character device for either file: the run's directory
-# holds a link to a device of the build machine, which Wine opens as a
-# Windows program opens a link to NUL. A device has no identity to compare:
-# as TEXTO it takes the line, as MONTO.TXT it is an empty file.
+# Usage: linked_files.sh PROGRAM EMULATOR...
+# talquiro.exe with a link of the build machine for either file, which Wine
+# follows as Windows follows a symbolic link. A link to a device is opened as
+# a Windows program opens NUL: a device has no identity to compare, and as
+# TEXTO it takes the line, as MONTO.TXT it is an empty file. A loop of links
+# leads to no file.
 set -eu
 program="$1"
 shift
@@ -39,5 +40,9 @@ run_case "TEXTO a link to another device" 0 "" "" \
     'printf 5 >MONTO.TXT; ln -s /dev/zero TEXTO'
 run_case "both files links to the null device" 62 "Input past end of file" "" \
     'ln -s /dev/null MONTO.TXT; ln -s /dev/null TEXTO'
+run_case "MONTO.TXT a loop of links" 76 "Path not found" "old words" \
+    'ln -s LOOP MONTO.TXT; ln -s MONTO.TXT LOOP; printf "old words\r\n" >TEXTO'
+run_case "TEXTO a loop of links" 76 "Path not found" "" \
+    'printf 5 >MONTO.TXT; ln -s TEXTO TEXTO'
 
 [ "$failures" -eq 0 ]
