@@ -68,14 +68,19 @@ void open_for_reading(file_channel& channel, const char* name) {
     file_read_known = true;
 }
 
+// An identity that the system could not tell is the same as no other.
+bool same_file(const file_identity& one, const file_identity& other) {
+    const bool known = one.volume != 0 || one.file != 0;
+    return known && one.volume == other.volume && one.file == other.file;
+}
+
 // Refuses a file opened for writing that is the file read before, while its
 // content is still whole.
 void refuse_file_read(const file_channel& channel, file_step step) {
     file_identity identity{};
     const outcome answer = identify_file(channel.handle, identity);
     if (answer != outcome::done) fail_channel(step, answer);
-    if (file_read_known && identity.volume == file_read.volume && identity.file == file_read.file)
-        fail_channel(step, outcome::access_refused);
+    if (file_read_known && same_file(identity, file_read)) fail_channel(step, outcome::access_refused);
 }
 
 // A file that the creation made stays behind, empty, when the opening after
