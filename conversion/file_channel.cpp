@@ -55,14 +55,19 @@ outcome open_for_reading(file_channel& channel, const char* name, file_read& rea
     return answer;
 }
 
+// An identity that the system could not tell is the same as no other.
+bool same_file(const file_identity& one, const file_identity& other) {
+    const bool known = one.volume != 0 || one.file != 0;
+    return known && one.volume == other.volume && one.file == other.file;
+}
+
 // Refuses a file opened for writing that is the file read before, while its
 // content is still whole.
 outcome refuse_file_read(const file_channel& channel, const file_read& read) {
     file_identity identity{};
     const outcome answer = identify_file(channel.handle, identity);
     if (answer != outcome::done) return answer;
-    if (read.known && identity.volume == read.identity.volume && identity.file == read.identity.file)
-        return outcome::access_refused;
+    if (read.known && same_file(identity, read.identity)) return outcome::access_refused;
     return outcome::done;
 }
 

@@ -67,7 +67,9 @@ outcome close_file(system_handle handle);
 // a FIFO, a pipe or a console. False when its kind cannot be learnt.
 bool handle_is_regular_file(system_handle handle);
 
-// What tells one file from another, whatever names lead to it.
+// What tells one file from another, whatever names lead to it. All zeros
+// when the system cannot tell it (a device, a volume that numbers no file):
+// such a file is the same as no other.
 struct file_identity {
     uint64_t volume;
     uint64_t file;

@@ -14,9 +14,7 @@ namespace {
 // longer is ended by the harness and counts as not having exited.
 constexpr DWORD run_time_limit_ms = 60'000;
 
-// Wine now and then fails to start a process: the start then ends with
-// status 1 and Wine's own words on standard error. The tool never ends with
-// 1 and never writes to standard error, so such a run is started again.
+// A run that failed before it started is started again, twice at most.
 constexpr int start_attempts = 3;
 
 HANDLE inheritable(HANDLE handle) {
@@ -116,7 +114,6 @@ run_result finish_run(windows_run& run) {
     return result;
 }
 
-bool failed_to_start(const run_result& result) { return result.status == 1 && !result.errors.empty(); }
 
 // Makes every entry under the path writable and removes it.
 void remove_tree(const std::string& path) {
@@ -137,6 +134,26 @@ void remove_tree(const std::string& path) {
 }
 
 }  // namespace
+
+bool failed_to_start(const run_result& result, const std::string& directory_before,
+                     const std::string& directory_after) {
+    return result.status == 1 && result.output.empty() && directory_before == directory_after;
+}
+
+std::string directory_state(const std::string& path) {
+    std::string state;
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return state;
+    do {
+        const ULARGE_INTEGER written{{entry.ftLastWriteTime.dwLowDateTime, entry.ftLastWriteTime.dwHighDateTime}};
+        state += std::string(entry.cFileName) + " " + std::to_string(entry.dwFileAttributes) + " " +
+                 std::to_string(entry.nFileSizeHigh) + ":" + std::to_string(entry.nFileSizeLow) + " " +
+                 std::to_string(written.QuadPart) + "\n";
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return state;
+}
 
 scratch_directory::scratch_directory() {
     char base[MAX_PATH];
@@ -160,9 +177,10 @@ run_result scratch_directory::run(const run_setup& setup) const {
         throw std::runtime_error("tracing and file size limits are not for Windows");
     run_result result{};
     for (int attempt = 0; attempt < start_attempts; ++attempt) {
+        const std::string before = directory_state(path);
         windows_run run = start_run(path, false);
         result = finish_run(run);
-        if (!failed_to_start(result)) break;
+        if (!failed_to_start(result, before, directory_state(path))) break;
     }
     return result;
 }
@@ -177,6 +195,13 @@ std::vector<run_result> run_together(const scratch_directory& scratch, const std
     }
     std::vector<run_result> results;
     for (windows_run& run : runs) results.push_back(finish_run(run));
+    // While the runs went on together, no run's own files can be told from
+    // the others': one that failed before it started is started again alone,
+    // once they have all ended, on the amount file as it is then.
+    for (run_result& result : results) {
+        if (!failed_to_start(result, "", "")) continue;
+        result = scratch.run();
+    }
     return results;
 }
 
@@ -196,6 +221,14 @@ held_file::held_file(const std::string& name, unsigned long access, unsigned lon
 }
 
 held_file::~held_file() { CloseHandle(handle); }
+
+bool lock_byte(const held_file& file, unsigned long long offset, bool exclusive) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD kind = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    return LockFileEx(file.handle, kind, 0, 1, 0, &at) != 0;
+}
 
 // The tool ends with 0 to 255; a process that a fault ended has the fault's
 // code, 0xC0000000 and up, as its status.

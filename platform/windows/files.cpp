@@ -3,7 +3,8 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "platform/windows/system_error.h"
+#include "platform/windows/replacing.h"
+#include "platform/windows/system_answers.h"
 
 namespace {
 
@@ -13,6 +14,10 @@ constexpr DWORD no_media_in_drive = 1112;
 constexpr DWORD unrecognized_media = 1785;
 constexpr DWORD io_device_error = 1117;
 constexpr DWORD timeout = 1460;             // a serial line that does not answer in time
+constexpr DWORD virus_infected = 225;       // the file holds a virus or unwanted software
+constexpr DWORD cloud_provider_not_running = 362;  // the program that fetches a cloud file's data
+constexpr DWORD cloud_file_pinned = 392;    // an operation that a pinned cloud file does not allow
+constexpr DWORD cloud_file_access_denied = 395;
 
 // A failure of the medium reads differently on a disk and on another device.
 struct system_error_outcome {
@@ -28,13 +33,23 @@ constexpr system_error_outcome system_error_table[] = {
     {ERROR_BAD_NET_NAME, outcome::path_not_found, outcome::path_not_found},
     {ERROR_FILENAME_EXCED_RANGE, outcome::path_not_found, outcome::path_not_found},
     {ERROR_DIRECTORY, outcome::path_not_found, outcome::path_not_found},
+    // Links that lead on and on, round a loop or past the system's limit.
+    {ERROR_CANT_RESOLVE_FILENAME, outcome::path_not_found, outcome::path_not_found},
     {ERROR_SHARING_VIOLATION, outcome::sharing_refused, outcome::sharing_refused},
     {ERROR_LOCK_VIOLATION, outcome::sharing_refused, outcome::sharing_refused},
     {ERROR_SHARING_BUFFER_EXCEEDED, outcome::sharing_refused, outcome::sharing_refused},
     {ERROR_DRIVE_LOCKED, outcome::sharing_refused, outcome::sharing_refused},
+    // Another program has the file mapped into its memory, so it cannot be cut.
+    {ERROR_USER_MAPPED_FILE, outcome::sharing_refused, outcome::sharing_refused},
     {ERROR_ACCESS_DENIED, outcome::access_refused, outcome::access_refused},
     {ERROR_INVALID_ACCESS, outcome::access_refused, outcome::access_refused},
     {ERROR_DELETE_PENDING, outcome::access_refused, outcome::access_refused},
+    {ERROR_NETWORK_ACCESS_DENIED, outcome::access_refused, outcome::access_refused},
+    // A file of a kind that the system cannot open for a program.
+    {ERROR_CANT_ACCESS_FILE, outcome::access_refused, outcome::access_refused},
+    {virus_infected, outcome::access_refused, outcome::access_refused},
+    {cloud_file_pinned, outcome::access_refused, outcome::access_refused},
+    {cloud_file_access_denied, outcome::access_refused, outcome::access_refused},
     {ERROR_TOO_MANY_OPEN_FILES, outcome::no_free_handle, outcome::no_free_handle},
     {ERROR_CANNOT_MAKE, outcome::directory_full, outcome::directory_full},
     {ERROR_DISK_FULL, outcome::disk_full, outcome::disk_full},
@@ -43,12 +58,16 @@ constexpr system_error_outcome system_error_table[] = {
     {ERROR_WRITE_PROTECT, outcome::write_protected, outcome::write_protected},
     {ERROR_BAD_UNIT, outcome::no_such_unit, outcome::no_such_unit},
     {ERROR_DEV_NOT_EXIST, outcome::no_such_unit, outcome::no_such_unit},
+    // The network share that held the file is no longer there.
+    {ERROR_NETNAME_DELETED, outcome::no_such_unit, outcome::no_such_unit},
     {ERROR_OUT_OF_PAPER, outcome::out_of_paper, outcome::out_of_paper},
     {ERROR_WRITE_FAULT, outcome::write_fault, outcome::write_fault},
     {ERROR_NOT_READY, outcome::disk_not_ready, outcome::device_not_ready},
     {no_media_in_drive, outcome::disk_not_ready, outcome::device_not_ready},
     {ERROR_SEM_TIMEOUT, outcome::disk_not_ready, outcome::device_not_ready},
     {timeout, outcome::disk_not_ready, outcome::device_not_ready},
+    // The file's data lies with a program that is not there to give it.
+    {cloud_provider_not_running, outcome::disk_not_ready, outcome::device_not_ready},
     {ERROR_NOT_DOS_DISK, outcome::unknown_disk_medium, outcome::unknown_device_medium},
     {ERROR_WRONG_DISK, outcome::unknown_disk_medium, outcome::unknown_device_medium},
     {ERROR_UNRECOGNIZED_VOLUME, outcome::unknown_disk_medium, outcome::unknown_device_medium},
@@ -61,6 +80,7 @@ constexpr system_error_outcome system_error_table[] = {
     {ERROR_READ_FAULT, outcome::io_error, outcome::io_error},
     {ERROR_GEN_FAILURE, outcome::io_error, outcome::io_error},
     {io_device_error, outcome::io_error, outcome::io_error},
+    {ERROR_UNEXP_NET_ERR, outcome::io_error, outcome::io_error},
 };
 
 HANDLE win32_handle(system_handle handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -89,6 +109,17 @@ bool on_disk(HANDLE handle, outcome& answer) {
     return kind == FILE_TYPE_DISK;
 }
 
+// Holds the whole file, however it grows, under a byte-range lock of the
+// kind that other programs take: exclusive for writing, shared for reading.
+// The lock lasts until the handle is closed.
+outcome lock_whole_file(HANDLE file, file_access access) {
+    const DWORD kind = access == file_access::writing ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+    OVERLAPPED from_the_start{};
+    if (LockFileEx(file, kind | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &from_the_start))
+        return outcome::done;
+    return outcome_of_lock_error(GetLastError());
+}
+
 }  // namespace
 
 outcome outcome_of_system_error(uint32_t code, bool on_device) {
@@ -97,13 +128,30 @@ outcome outcome_of_system_error(uint32_t code, bool on_device) {
     return outcome::other;
 }
 
-// The amount file is shared for reading and writing, so that its writer may
-// keep it open; the result file is shared for reading only, so that two runs
-// never write it together: the second meets a sharing violation.
+outcome outcome_of_lock_error(uint32_t code) {
+    // A file system that keeps no byte-range locks: then no other program
+    // holds one there either.
+    if (code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION) return outcome::done;
+    // A lock of another program in the way reads as a lock violation.
+    return outcome_of_system_error(code, false);
+}
+
+file_identity identity_of(uint32_t volume_serial, uint32_t index_high, uint32_t index_low) {
+    const uint64_t index = static_cast<uint64_t>(index_high) << 32 | index_low;
+    // A file index of 0 numbers no file: some network redirectors give it
+    // for every file, so it tells nothing.
+    if (index == 0) return {};
+    return {volume_serial, index};
+}
+
+// The amount file keeps no other program out: its writer may keep it open,
+// delete it, or replace it by a rename. The result file is shared for
+// reading only, so that two runs never write it together: the second meets
+// a sharing violation.
 outcome open_existing(const char* name, file_access access, system_handle& handle) {
     const bool reading = access == file_access::reading;
-    const HANDLE opened = CreateFileA(name, reading ? GENERIC_READ : GENERIC_WRITE,
-                                      reading ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
+    const DWORD sharing = reading ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : FILE_SHARE_READ;
+    const HANDLE opened = CreateFileA(name, reading ? GENERIC_READ : GENERIC_WRITE, sharing, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         // A name that gives no handle has no device to ask about: the names
@@ -129,6 +177,12 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
         if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || (!reading && read_only)) {
             CloseHandle(opened);
             return outcome::access_refused;
+        }
+        // A device has no bytes to lock.
+        const outcome locked = lock_whole_file(opened, access);
+        if (locked != outcome::done) {
+            CloseHandle(opened);
+            return locked;
         }
     }
     handle = reinterpret_cast<system_handle>(opened);
@@ -171,6 +225,8 @@ outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, si
     if (count == 0) {
         outcome kind_answer = outcome::done;
         if (!on_disk(file, kind_answer)) return kind_answer;
+        // From the cut to the close, the file holds less than a whole line.
+        start_of_replacing(handle);
         if (!SetEndOfFile(file)) return refusal_on(file);
         return outcome::done;
     }
@@ -195,19 +251,30 @@ outcome move_to_end(system_handle handle) {
 }
 
 outcome close_file(system_handle handle) {
-    if (CloseHandle(win32_handle(handle))) return outcome::done;
+    const HANDLE file = win32_handle(handle);
+    // The system gives the lock back at the close in its own time: given
+    // back first, it no longer keeps the next run waiting. A handle without
+    // a lock refuses this, which changes nothing.
+    OVERLAPPED from_the_start{};
+    UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &from_the_start);
+    const BOOL closed = CloseHandle(file);
+    const DWORD code = closed ? NO_ERROR : GetLastError();
+    end_of_replacing(handle);
+    if (closed) return outcome::done;
     // The handle is gone once the call returns, so a failure of the medium
     // reads as on a disk.
-    return outcome_of_system_error(GetLastError(), false);
+    return outcome_of_system_error(code, false);
 }
 
 bool handle_is_regular_file(system_handle handle) { return GetFileType(win32_handle(handle)) == FILE_TYPE_DISK; }
 
+// A device has no record to give: its identity is unknown, as is that of a
+// file whose record the system refuses.
 outcome identify_file(system_handle handle, file_identity& identity) {
-    const HANDLE file = win32_handle(handle);
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(file, &information)) return refusal_on(file);
-    identity = {information.dwVolumeSerialNumber,
-                static_cast<uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
+    identity = {};
+    if (GetFileInformationByHandle(win32_handle(handle), &information))
+        identity = identity_of(information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                               information.nFileIndexLow);
     return outcome::done;
 }

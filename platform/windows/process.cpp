@@ -1,9 +1,36 @@
-// Where the program lies, and the end of the process.
+// Where the program lies, breaks from the console, and the end of the process.
 
+#include <atomic>
 #include <cstdint>
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/windows/replacing.h"
+
+namespace {
+
+// Held by the main thread from the cut of the result file to its close, and
+// taken by a break before it ends the run.
+SRWLOCK replacing = SRWLOCK_INIT;
+system_handle file_being_replaced = no_handle;
+
+// A break came, and is waiting for the replacing to end or ending the run.
+std::atomic<bool> break_arrived{false};
+
+// The system calls this in a thread of its own, while the main thread goes
+// on. Every event ends the run as the system ends a console program on a
+// break, with its status, which no run that ends by itself has; the system
+// would otherwise end some programs with 0, which reads as success.
+// TerminateProcess, not ExitProcess: the main thread may be stopped holding
+// a lock that the libraries would need on their way out.
+BOOL WINAPI end_run_on_console_event(DWORD) {
+    break_arrived = true;
+    AcquireSRWLockExclusive(&replacing);
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
+}
+
+}  // namespace
 
 uint16_t code_base() {
     // The 64 KiB block where the system placed the program's image.
@@ -11,6 +38,8 @@ uint16_t code_base() {
 }
 
 void end_process(int status) {
+    // A break that waited for the result file's close ends the run as a break.
+    if (break_arrived) ExitProcess(STATUS_CONTROL_C_EXIT);
     ExitProcess(static_cast<UINT>(status));
 }
 
@@ -18,10 +47,26 @@ void pause_for(unsigned milliseconds) {
     Sleep(milliseconds);
 }
 
+void start_of_replacing(system_handle file) {
+    // Only one file is replaced at a time; the first cut holds until its close.
+    if (file_being_replaced != no_handle) return;
+    AcquireSRWLockExclusive(&replacing);
+    file_being_replaced = file;
+}
+
+void end_of_replacing(system_handle file) {
+    if (file == no_handle || file != file_being_replaced) return;
+    file_being_replaced = no_handle;
+    ReleaseSRWLockExclusive(&replacing);
+}
+
 void prepare_process() {
     // A failing medium is answered to the call that met it, with no window
     // asking the user what to do: the failure report tells what happened.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // For the whole run; the key wait puts a handler of its own before it.
+    // A process started with Ctrl-C ignored is not sent one, and stays so.
+    SetConsoleCtrlHandler(end_run_on_console_event, TRUE);
     constexpr DWORD handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     for (const DWORD which : handles) {
         const HANDLE handle = GetStdHandle(which);

@@ -1,14 +1,16 @@
 // The system's error codes inside the process: each one through the outcome
-// table and the failure tables, as a file step meets it; and the reads,
-// writes and standard handles of the layer on real handles.
+// table and the failure tables, as a file step meets it; the locks, the
+// sharing and the identities of the layer; and its reads, writes and
+// standard handles on real handles.
 
 #include <gtest/gtest.h>
 #include <string>
 #include <windows.h>
 
+#include "conversion/file_channel.h"
 #include "failure/file_failures.h"
 #include "platform/platform.h"
-#include "platform/windows/system_error.h"
+#include "platform/windows/system_answers.h"
 
 namespace {
 
@@ -39,13 +41,21 @@ constexpr step_refusal step_refusals[] = {
     {ERROR_BAD_NET_NAME, "no such network name", 76, 75, 76, 67, 67, 75, 75},
     {ERROR_FILENAME_EXCED_RANGE, "name too long", 76, 75, 76, 67, 67, 75, 75},
     {ERROR_DIRECTORY, "not a directory", 76, 75, 76, 67, 67, 75, 75},
+    {ERROR_CANT_RESOLVE_FILENAME, "a loop of links", 76, 75, 76, 67, 67, 75, 75},
     {ERROR_SHARING_VIOLATION, "sharing violation", 70, 70, 70, 75, 70, 70, 70},
     {ERROR_LOCK_VIOLATION, "lock violation", 70, 70, 70, 75, 70, 70, 70},
     {ERROR_SHARING_BUFFER_EXCEEDED, "sharing buffer exceeded", 70, 70, 70, 75, 70, 70, 70},
     {ERROR_DRIVE_LOCKED, "drive locked", 70, 70, 70, 75, 70, 70, 70},
+    // Another program has the file mapped: met at the cut, as a lock would be.
+    {ERROR_USER_MAPPED_FILE, "file mapped by another program", 70, 70, 70, 75, 70, 70, 70},
     {ERROR_ACCESS_DENIED, "access denied", 75, 75, 75, 75, 75, 75, 75},
     {ERROR_INVALID_ACCESS, "invalid access", 75, 75, 75, 75, 75, 75, 75},
     {ERROR_DELETE_PENDING, "delete pending", 75, 75, 75, 75, 75, 75, 75},
+    {ERROR_NETWORK_ACCESS_DENIED, "network access denied", 75, 75, 75, 75, 75, 75, 75},
+    {ERROR_CANT_ACCESS_FILE, "a file the system cannot access", 75, 75, 75, 75, 75, 75, 75},
+    {225, "virus infected", 75, 75, 75, 75, 75, 75, 75},
+    {392, "pinned cloud file", 75, 75, 75, 75, 75, 75, 75},
+    {395, "cloud file access denied", 75, 75, 75, 75, 75, 75, 75},
     {ERROR_TOO_MANY_OPEN_FILES, "no free handle", 53, 75, 67, 67, 67, 75, 75},
     {ERROR_CANNOT_MAKE, "directory full", 53, 75, 67, 67, 67, 75, 75},
     {ERROR_DISK_FULL, "disk full", 53, 75, 67, 67, 67, 61, 75},
@@ -85,12 +95,14 @@ constexpr device_refusal device_refusals[] = {
     {ERROR_WRITE_PROTECT, "write-protected", 70, 70},
     {ERROR_BAD_UNIT, "no such unit", 68, 68},
     {ERROR_DEV_NOT_EXIST, "device gone", 68, 68},
+    {ERROR_NETNAME_DELETED, "network name gone", 68, 68},
     {ERROR_OUT_OF_PAPER, "out of paper", 27, 27},
     {ERROR_WRITE_FAULT, "write fault", 25, 25},
     {ERROR_NOT_READY, "not ready", 71, 24},
     {1112, "no medium in the drive", 71, 24},
     {ERROR_SEM_TIMEOUT, "timeout", 71, 24},
     {1460, "serial line timeout", 71, 24},
+    {362, "cloud file provider not running", 71, 24},
     {ERROR_NOT_DOS_DISK, "not a disk of the system", 72, 57},
     {ERROR_WRONG_DISK, "wrong disk", 72, 57},
     {ERROR_UNRECOGNIZED_VOLUME, "unrecognised volume", 72, 57},
@@ -103,6 +115,7 @@ constexpr device_refusal device_refusals[] = {
     {ERROR_READ_FAULT, "read fault", 57, 57},
     {ERROR_GEN_FAILURE, "general failure", 57, 57},
     {1117, "device I/O error", 57, 57},
+    {ERROR_UNEXP_NET_ERR, "unexpected network error", 57, 57},
 };
 
 TEST(SystemErrors, DeviceErrorsGiveTheFailureOfTheirDeviceKind) {
@@ -117,6 +130,69 @@ TEST(SystemErrors, DeviceErrorsGiveTheFailureOfTheirDeviceKind) {
             EXPECT_EQ(failure_at(step, refusal.code, true), refusal.on_device);
         }
     }
+}
+
+// A byte-range lock refused by another program's lock is a sharing refusal,
+// which the opening tries again; a file system without such locks lets the
+// run go on without one; anything else is the error it is.
+TEST(SystemErrors, LockRefusalsAreSharingRefusalsOrNoLockAtAll) {
+    const struct {
+        DWORD code;
+        outcome answer;
+    } cases[] = {
+        {ERROR_LOCK_VIOLATION, outcome::sharing_refused},
+        {ERROR_SHARING_VIOLATION, outcome::sharing_refused},
+        {ERROR_NOT_SUPPORTED, outcome::done},
+        {ERROR_INVALID_FUNCTION, outcome::done},
+        {ERROR_ACCESS_DENIED, outcome::access_refused},
+        {ERROR_NETNAME_DELETED, outcome::no_such_unit},
+        {ERROR_INVALID_PARAMETER, outcome::other},
+    };
+    for (const auto& refusal : cases) {
+        SCOPED_TRACE(refusal.code);
+        EXPECT_EQ(outcome_of_lock_error(refusal.code), refusal.answer);
+    }
+}
+
+// The volume serial number and the file index make the identity; an index
+// of 0, which some network redirectors give every file, makes it unknown.
+TEST(SystemErrors, FileIndexZeroIsAnUnknownIdentity) {
+    const struct {
+        DWORD serial, index_high, index_low;
+        uint64_t volume, file;
+    } cases[] = {
+        {0x5A000000, 0, 0xA72395, 0x5A000000, 0xA72395},
+        {0x5A000000, 0x00010000, 0, 0x5A000000, 0x0001000000000000},
+        // A volume without a serial number that still numbers its files.
+        {0, 0, 7, 0, 7},
+        {0x5A000000, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0},
+    };
+    for (const auto& record : cases) {
+        SCOPED_TRACE(std::to_string(record.serial) + " " + std::to_string(record.index_low));
+        const file_identity identity = identity_of(record.serial, record.index_high, record.index_low);
+        EXPECT_EQ(identity.volume, record.volume);
+        EXPECT_EQ(identity.file, record.file);
+    }
+}
+
+// The null device has no identity to give; it is opened as the amount file
+// (an empty one) and as the result file, and never taken for the other.
+TEST(SystemHandles, NullDeviceServesAsEitherFile) {
+    system_handle handle = no_handle;
+    ASSERT_EQ(open_existing("NUL", file_access::reading, handle), outcome::done);
+    file_identity identity{1, 1};
+    EXPECT_EQ(identify_file(handle, identity), outcome::done);
+    EXPECT_EQ(identity.volume, 0u);
+    EXPECT_EQ(identity.file, 0u);
+    EXPECT_EQ(close_file(handle), outcome::done);
+
+    file_read read{};
+    ASSERT_EQ(open_channel(1, "NUL", channel_mode::reading, read), 0);
+    EXPECT_EQ(close_channel(1), 0);
+    ASSERT_EQ(open_channel(1, "NUL", channel_mode::writing, read), 0);
+    EXPECT_EQ(write_line(1, "  $  CINCO "), 0);
+    EXPECT_EQ(close_channel(1), 0);
 }
 
 // A pipe whose writer is gone ends the data: the reading stops there
@@ -161,6 +237,71 @@ TEST_F(file_handles, RefusedReadIsAccessRefused) {
     size_t delivered = 1;
     EXPECT_EQ(read_block(handle, buffer, sizeof buffer, delivered), outcome::access_refused);
     EXPECT_EQ(delivered, 0u);
+    EXPECT_EQ(close_file(handle), outcome::done);
+}
+
+// Whether another handle, one for reading that the tool's own sharing lets
+// in, gets a lock of the kind on the byte at the offset.
+bool lockable(const std::string& name, bool exclusive, uint64_t offset) {
+    const HANDLE other = CreateFileA(name.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD kind = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    const bool locked = LockFileEx(other, kind, 0, 1, 0, &at) != 0;
+    CloseHandle(other);
+    return locked;
+}
+
+// An opened file is held under a lock over all it may grow to, exclusive
+// for writing and shared for reading, until its close.
+TEST_F(file_handles, OpeningLocksTheWholeFileUntilTheClose) {
+    constexpr uint64_t far_beyond_the_end = uint64_t{1} << 40;
+    for (const uint64_t offset : {uint64_t{0}, far_beyond_the_end}) {
+        SCOPED_TRACE(offset);
+        system_handle handle = no_handle;
+        ASSERT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::done);
+        EXPECT_FALSE(lockable(name, false, offset));
+        ASSERT_EQ(close_file(handle), outcome::done);
+        EXPECT_TRUE(lockable(name, true, offset));
+
+        ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
+        EXPECT_FALSE(lockable(name, true, offset));
+        EXPECT_TRUE(lockable(name, false, offset));
+        ASSERT_EQ(close_file(handle), outcome::done);
+        EXPECT_TRUE(lockable(name, true, offset));
+    }
+}
+
+// Another program's lock in the way refuses the opening as its sharing would.
+TEST_F(file_handles, AnotherLockRefusesTheOpeningAsSharing) {
+    const HANDLE other = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED at{};
+    at.Offset = 100;
+    ASSERT_TRUE(LockFileEx(other, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+    system_handle handle = no_handle;
+    EXPECT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::sharing_refused);
+    ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
+    close_file(handle);
+    ASSERT_TRUE(UnlockFileEx(other, 0, 1, 0, &at));
+    ASSERT_TRUE(LockFileEx(other, LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
+    EXPECT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::sharing_refused);
+    CloseHandle(other);
+}
+
+// While the amount file is read, another program may rename it or delete it.
+TEST_F(file_handles, AmountFileBeingReadMayBeRenamedAndDeleted) {
+    system_handle handle = no_handle;
+    ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
+    const std::string moved = name + ".old";
+    EXPECT_TRUE(MoveFileA(name.c_str(), moved.c_str())) << GetLastError();
+    EXPECT_TRUE(DeleteFileA(moved.c_str())) << GetLastError();
     EXPECT_EQ(close_file(handle), outcome::done);
 }
 

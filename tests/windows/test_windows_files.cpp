@@ -1,6 +1,6 @@
 // talquiro.exe on real files: the report bytes and exit statuses of the file
-// failures, the sharing that other processes hold, the read-only attribute,
-// names in any letter case, and runs started together.
+// failures, the sharing and the locks that other processes hold, the
+// read-only attribute, names in any letter case, and runs started together.
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -98,14 +98,24 @@ TEST(FileAttributes, ReadOnlyAmountFileIsRead) {
     EXPECT_EQ(scratch.read("TEXTO"), "  $  SIETE \r\n");
 }
 
-// Another process holds one of the files with its own access and sharing.
+enum class byte_lock { none, shared, exclusive };
+
+// Another process holds one of the files with its own access and sharing,
+// and perhaps a lock on one byte of it.
 struct holding_case {
     const char* name;
     const char* file;
     DWORD access;
     DWORD sharing;
     bool refused;
+    byte_lock lock = byte_lock::none;
+    unsigned long long locked_byte = 0;
 };
+
+constexpr DWORD any_sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// Far beyond the end of the files: a lock there is in the way of a file
+// that may grow.
+constexpr unsigned long long beyond_the_end = 1'000'000;
 
 const holding_case holding_cases[] = {
     {"amount file held without sharing", "MONTO.TXT", GENERIC_READ | GENERIC_WRITE, 0, true},
@@ -116,9 +126,17 @@ const holding_case holding_cases[] = {
     {"result file held by another writer", "TEXTO", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
     {"result file held by a reader that lets writers in", "TEXTO", GENERIC_READ,
      FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+    // Byte-range locks of programs that let everyone in by their sharing.
+    {"amount file under an exclusive lock", "MONTO.TXT", GENERIC_READ, any_sharing, true, byte_lock::exclusive, 0},
+    {"amount file under an exclusive lock beyond its end", "MONTO.TXT", GENERIC_READ, any_sharing, true,
+     byte_lock::exclusive, beyond_the_end},
+    {"amount file under a shared lock", "MONTO.TXT", GENERIC_READ, any_sharing, false, byte_lock::shared, 0},
+    {"result file under a shared lock", "TEXTO", GENERIC_READ, any_sharing, true, byte_lock::shared, 0},
+    {"result file under an exclusive lock beyond its end", "TEXTO", GENERIC_READ, any_sharing, true,
+     byte_lock::exclusive, beyond_the_end},
 };
 
-TEST(Sharing, ASharingRestrictionOfAnotherProcessGives70AndKeepsTheFiles) {
+TEST(Sharing, ASharingRestrictionOrALockOfAnotherProcessGives70AndKeepsTheFiles) {
     for (const holding_case& holding : holding_cases) {
         SCOPED_TRACE(holding.name);
         scratch_directory scratch;
@@ -127,6 +145,9 @@ TEST(Sharing, ASharingRestrictionOfAnotherProcessGives70AndKeepsTheFiles) {
         run_result run{};
         {
             const held_file held(scratch.file(holding.file), holding.access, holding.sharing);
+            if (holding.lock != byte_lock::none) {
+                ASSERT_TRUE(lock_byte(held, holding.locked_byte, holding.lock == byte_lock::exclusive));
+            }
             run = scratch.run();
         }
         EXPECT_EQ(scratch.read("MONTO.TXT"), "5");
@@ -140,6 +161,31 @@ TEST(Sharing, ASharingRestrictionOfAnotherProcessGives70AndKeepsTheFiles) {
             EXPECT_EQ(scratch.read("TEXTO"), "  $  CINCO \r\n");
         }
     }
+}
+
+// A result file that another program has mapped into its memory cannot be
+// cut: the close fails as a sharing conflict and the old content stays.
+TEST(Sharing, AResultFileMappedByAnotherProgramKeepsItsContent) {
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", "5");
+    scratch.write("TEXTO", old_words);
+    const HANDLE file = CreateFileA(scratch.file("TEXTO").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    ASSERT_NE(mapping, nullptr);
+    const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+    // The view alone keeps the file mapped, as a program that reads a file
+    // through its memory leaves it.
+    CloseHandle(mapping);
+    CloseHandle(file);
+    const run_result run = scratch.run();
+    UnmapViewOfFile(view);
+    EXPECT_EQ(run.status, 70);
+    EXPECT_EQ(without_addresses(run.output), location_report("Permission denied"));
+    EXPECT_EQ(address_of(run).substr(5), "0055");
+    EXPECT_EQ(scratch.read("TEXTO"), old_words);
 }
 
 // The system finds the names in any letter case: the run reads a lower-case
@@ -191,6 +237,39 @@ TEST(ConcurrentRuns, LeaveOneWholeLineOfOneRun) {
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(lines.count(*result), 1u) << *result;
     }
+}
+
+// The runner starts again only a run that ended before the program ran:
+// status 1 and nothing written, to standard output or to the directory.
+TEST(Runner, StartsAgainOnlyARunThatFailedBeforeItStarted) {
+    const std::string same = "MONTO.TXT 32 0:1 1\n";
+    const struct {
+        const char* name;
+        run_result result;
+        std::string after;
+        bool again;
+    } cases[] = {
+        {"silent failure", {"", "", 1}, same, true},
+        {"failure in Wine's words", {"", "failed to map the shared user data: c0000018\n", 1}, same, true},
+        {"status 1 that wrote a file", {"", "", 1}, same + "TEXTO 32 0:13 2\n", false},
+        {"status 1 with a report", {"\r\nFile not found in module TALQUIRO\r\n", "", 1}, same, false},
+        {"a failure of the tool", {"", "", 53}, same, false},
+        {"success", {"", "", 0}, same, false},
+    };
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run.name);
+        EXPECT_EQ(failed_to_start(run.result, same, run.after), run.again);
+    }
+
+    // A run that reads the directory's files leaves its state as it was;
+    // one that writes a file does not.
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", "5");
+    const std::string before = directory_state(scratch.path);
+    EXPECT_EQ(scratch.read("MONTO.TXT"), "5");
+    EXPECT_EQ(directory_state(scratch.path), before);
+    scratch.write("TEXTO", old_words);
+    EXPECT_NE(directory_state(scratch.path), before);
 }
 
 }  // namespace

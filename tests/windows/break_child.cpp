@@ -1,0 +1,39 @@
+// A process for the break tests to end from the console: it readies itself
+// as talquiro does and says so on standard output; then it waits, or first
+// replaces a file slowly, as the run replaces the result file at its close.
+// Usage: talquiro_break_child [FILE]
+
+#include <cstring>
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace {
+
+void say(const char* text) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    prepare_process();
+    if (argc == 2) {
+        system_handle file = no_handle;
+        if (open_existing(argv[1], file_access::writing, file) != outcome::done) return 2;
+        constexpr char line[] = "  $  CINCO \r\n";
+        const auto* bytes = reinterpret_cast<const uint8_t*>(line);
+        size_t written = 0;
+        write_block(file, bytes, 0, written);
+        say("cut\n");
+        // A break comes during this pause, and waits for the close.
+        pause_for(1000);
+        write_block(file, bytes, sizeof line - 1, written);
+        close_file(file);
+    } else {
+        say("ready\n");
+    }
+    pause_for(20'000);
+    end_process(0);
+}
