@@ -15,7 +15,6 @@ std::string group_words(double group_value, bool scale_follows = false) {
     return std::string(text_of(words));
 }
 
-std::string amount_words(double value) { return words_of(value); }
 
 struct group_case {
     double group_value;
@@ -76,12 +75,12 @@ TEST(ScaleSweep, MillionsAfterEveryThousandsOfMillionsCount) {
     for (int count = 1; count < 1000; ++count) {
         SCOPED_TRACE(count);
         if (count == 100) continue;  // 100000 has its fixed text
-        std::string count_words = amount_words(count * 1000.0);
+        std::string count_words = words_of(count * 1000.0);
         ASSERT_EQ(count_words.substr(count_words.size() - 4), "MIL ");
         count_words.resize(count_words.size() - 4);
-        EXPECT_EQ(amount_words(count * 1e9 + 5), count_words + "MIL MILLONES CINCO ");
-        EXPECT_EQ(amount_words(count * 1e9 + 1e6), count_words + "MIL UN MILLONES DE ");
-        EXPECT_EQ(amount_words(count * 1e9 + 1e6 + 0.25), count_words + "MIL UN MILLONES CON 25/100");
+        EXPECT_EQ(words_of(count * 1e9 + 5), count_words + "MIL MILLONES CINCO ");
+        EXPECT_EQ(words_of(count * 1e9 + 1e6), count_words + "MIL UN MILLONES DE ");
+        EXPECT_EQ(words_of(count * 1e9 + 1e6 + 0.25), count_words + "MIL UN MILLONES CON 25/100");
     }
 }
 
