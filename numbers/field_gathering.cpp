@@ -1,4 +1,5 @@
-// Reading the amount file byte by byte, and gathering its first field.
+// Reading the amount file character by character, and gathering its first
+// field.
 
 #include <cassert>
 
