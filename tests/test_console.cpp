@@ -448,12 +448,15 @@ class console_calls_refused_once : public console_run, public testing::WithParam
 TEST_P(console_calls_refused_once, GiveThePromptAndTheWait) {
     if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
     const termios before = console.settings();
-    const int program =
-        launch(scratch, console.slave, console.slave, fileno(errors),
-               {.tracing = {"-P", console.name, "-e", GetParam().injection}});
+    // The trace is kept outside the directory of the run.
+    scratch_directory elsewhere;
+    const int program = launch(
+        scratch, console.slave, console.slave, fileno(errors),
+        {.tracing = {"-o", elsewhere.file("trace"), "-P", console.name, "-e", GetParam().injection}});
     expect_report_and_wait_for_a_key(program);
     EXPECT_TRUE(same_settings(console.settings(), before));
     EXPECT_EQ(read_file(errors), "");
+    EXPECT_NE(elsewhere.read("trace").value_or("").find("(INJECTED)"), std::string::npos) << "no injection fired";
 }
 
 // Every other call: the first of each pair is refused, its repetition goes through.
