@@ -48,9 +48,9 @@ bool is_high_surrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF;
 bool is_low_surrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 unsigned unit_at(const byte_source& source, size_t at) {
-    const uint8_t* bytes = source.buffer;
-    return source.form == text_form::utf16_little_endian ? bytes[at] | bytes[at + 1] << 8
-                                                          : bytes[at] << 8 | bytes[at + 1];
+    const unsigned first = source.buffer[at];
+    const unsigned second = source.buffer[at + 1];
+    return source.form == text_form::utf16_little_endian ? first | second << 8 : first << 8 | second;
 }
 
 // Puts the characters of the UTF-16 units from `start` to `fill` into the
