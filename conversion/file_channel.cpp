@@ -33,6 +33,24 @@ failure_code release_failing(file_channel& channel, file_step step, outcome answ
     return failure_for(step, answer);
 }
 
+// Opens the file and holds it. What the tool refuses is decided here, the
+// same on every system and before any lock is asked for: a directory is no
+// file, and a file that grants write to nobody is never written, whatever
+// rights the user running the tool has.
+outcome open_held(const char* name, file_access access, system_handle& handle) {
+    file_facts facts{};
+    outcome answer = open_existing(name, access, handle, facts);
+    if (answer != outcome::done) return answer;
+    const bool refused = facts.kind == file_kind::directory || (access == file_access::writing && facts.read_only);
+    answer = refused ? outcome::access_refused : hold_file(handle, access);
+    if (answer != outcome::done) {
+        // Closing gives up whatever was taken.
+        close_file(handle);
+        handle = no_handle;
+    }
+    return answer;
+}
+
 // Another run of the tool, or another program, may hold the file for a
 // moment: an opening that meets its lock is tried again a few times, about a
 // second in all, before the refusal stands.
@@ -40,10 +58,10 @@ constexpr int sharing_retries = 20;
 constexpr unsigned sharing_retry_pause_ms = 50;
 
 outcome open_sharing_retried(const char* name, file_access access, system_handle& handle) {
-    outcome answer = open_existing(name, access, handle);
+    outcome answer = open_held(name, access, handle);
     for (int retry = 0; retry < sharing_retries && answer == outcome::sharing_refused; ++retry) {
         pause_for(sharing_retry_pause_ms);
-        answer = open_existing(name, access, handle);
+        answer = open_held(name, access, handle);
     }
     return answer;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "conversion/file_channel.h"
@@ -102,6 +103,22 @@ TEST_F(file_channel_test, FileReadIsNeverOpenedForWriting) {
     EXPECT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 75);
     EXPECT_EQ(first_open_channel(), 0);
     EXPECT_EQ(scratch->read("MONTO.TXT"), "1234.56");
+}
+
+// The tool's own rules, the same on every system and for every user, root
+// too: a directory is no file, and a file that grants write to nobody is
+// never written; the channel is not open afterwards.
+TEST_F(file_channel_test, DirectoriesAndReadOnlyFilesAreRefused) {
+    ASSERT_EQ(mkdir(scratch->file("DIR").c_str(), 0777), 0);
+    scratch->write("TEXTO", "old words");
+    ASSERT_EQ(chmod(scratch->file("TEXTO").c_str(), 0444), 0);
+    EXPECT_EQ(open_channel(1, "DIR", channel_mode::reading, read), 75);
+    EXPECT_EQ(open_channel(1, "DIR", channel_mode::writing, read), 75);
+    EXPECT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 75);
+    EXPECT_EQ(first_open_channel(), 0);
+    EXPECT_EQ(result_file(), "old words");
+    ASSERT_EQ(open_channel(1, "TEXTO", channel_mode::reading, read), 0);
+    EXPECT_EQ(close_channel(1), 0);
 }
 
 // A failure at the close gives the channel up: the clean-up after the report

@@ -1,8 +1,8 @@
 // The contract of the file services in platform/platform.h, the same table
 // of cases against the layer of each system: what each call answers for a
 // missing file or directory, a directory, a read-only file and a file held
-// by another opening, and what reading, cutting, moving to the end and
-// identifying do to a file.
+// by another opening, the facts it tells of what it opened, and what
+// reading, cutting, moving to the end and identifying do to a file.
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -22,19 +22,28 @@ protected:
         in_scratch_directory::TearDown();
     }
 
-    // Opens the file and keeps the handle until the end of the test.
-    outcome open(const char* name, file_access access) {
+    // Opens the file and holds it, as the channel does, and keeps the handle
+    // until the end of the test.
+    outcome open(const char* name, file_access access, file_facts& facts) {
         system_handle handle = no_handle;
-        const outcome answer = open_existing(name, access, handle);
-        if (answer == outcome::done) handles.push_back(handle);
-        return answer;
+        outcome answer = open_existing(name, access, handle, facts);
+        if (answer != outcome::done) return answer;
+        handles.push_back(handle);
+        return hold_file(handle, access);
     }
 
-    // What an opening answers; the file is closed again.
-    static outcome answer_of(const char* name, file_access access) {
+    outcome open(const char* name, file_access access) {
+        file_facts facts{};
+        return open(name, access, facts);
+    }
+
+    // What an opening and its holding answer; the file is closed again.
+    static outcome answer_of(const char* name, file_access access, file_facts& facts) {
         system_handle handle = no_handle;
-        const outcome answer = open_existing(name, access, handle);
-        if (answer == outcome::done) close_file(handle);
+        outcome answer = open_existing(name, access, handle, facts);
+        if (answer != outcome::done) return answer;
+        answer = hold_file(handle, access);
+        close_file(handle);
         return answer;
     }
 
@@ -51,6 +60,8 @@ struct opening_case {
     const char* file;
     file_access access;
     outcome answer;
+    file_kind kind = file_kind::regular;  // when done
+    bool read_only = false;               // when done
 };
 
 // The scratch directory holds "FILE" with some bytes, a directory "DIR",
@@ -69,16 +80,37 @@ TEST_F(platform_contract, OpeningsAnswerTheirOutcome) {
         {"a missing file", "MISSING", file_access::reading, outcome::not_found},
         {"a missing file for writing", "MISSING", file_access::writing, outcome::not_found},
         {"a missing directory", "NODIR/FILE", file_access::reading, outcome::path_not_found},
-        {"a directory for reading", "DIR", file_access::reading, outcome::access_refused},
-        {"a directory for writing", "DIR", file_access::writing, outcome::access_refused},
-        // Also when the tests run with every right, as root does.
-        {"a read-only file for writing", "READONLY", file_access::writing, outcome::access_refused},
-        {"a read-only file for reading", "READONLY", file_access::reading, outcome::done},
+        {"a read-only file for reading", "READONLY", file_access::reading, outcome::done, file_kind::regular, true},
         {"a file held for writing, for writing", "HELD", file_access::writing, outcome::sharing_refused},
         {"a file held for writing, for reading", "HELD", file_access::reading, outcome::sharing_refused},
     };
-    for (const opening_case& opening : cases)
-        EXPECT_EQ(answer_of(opening.file, opening.access), opening.answer) << opening.name;
+    for (const opening_case& opening : cases) {
+        file_facts facts{};
+        EXPECT_EQ(answer_of(opening.file, opening.access, facts), opening.answer) << opening.name;
+        if (opening.answer != outcome::done) continue;
+        EXPECT_EQ(facts.kind, opening.kind) << opening.name;
+        EXPECT_EQ(facts.read_only, opening.read_only) << opening.name;
+    }
+
+    // What the system itself refuses is access_refused; what it lets a user
+    // with every right open, as root, is told as such: the channel refuses
+    // it then.
+    const struct {
+        const char* name;
+        const char* file;
+        file_access access;
+    } refused_or_told[] = {
+        {"a directory for reading", "DIR", file_access::reading},
+        {"a directory for writing", "DIR", file_access::writing},
+        {"a read-only file for writing", "READONLY", file_access::writing},
+    };
+    for (const auto& opening : refused_or_told) {
+        file_facts facts{};
+        const outcome answer = answer_of(opening.file, opening.access, facts);
+        if (answer == outcome::access_refused) continue;
+        EXPECT_EQ(answer, outcome::done) << opening.name;
+        EXPECT_TRUE(facts.kind == file_kind::directory || facts.read_only) << opening.name;
+    }
     fs::permissions(scratch->file("READONLY"), fs::perms::owner_all);
 }
 
@@ -94,7 +126,10 @@ TEST_F(platform_contract, CreationMakesAnEmptyFileAndKeepsAnExistingOne) {
 // Blocks of at most the capacity, then 0 at the end, again and again.
 TEST_F(platform_contract, ReadingDeliversTheBytesThenNothing) {
     scratch->write("FILE", std::string(700, 'x') + "end");
-    const system_handle handle = opened("FILE", file_access::reading);
+    file_facts facts{};
+    ASSERT_EQ(open("FILE", file_access::reading, facts), outcome::done);
+    const system_handle handle = handles.back();
+    EXPECT_EQ(facts.kind, file_kind::regular);
     EXPECT_TRUE(handle_is_regular_file(handle));
     uint8_t buffer[512];
     size_t total = 0;

@@ -132,7 +132,7 @@ bool read_console_settings(console_settings& settings) {
     return true;
 }
 
-void wait_for_key(const console_settings& usual) {
+void wait_for_key(const console_settings& usual, unsigned pause_ms) {
     std::memcpy(&settings_to_restore, usual.record, sizeof settings_to_restore);
     catch_ending_signals();
 
@@ -146,7 +146,7 @@ void wait_for_key(const console_settings& usual) {
     waiting.c_cc[VTIME] = 0;
     if (set_settings(waiting)) {
         // Keys struck while the report appears are discarded with the others.
-        pause_for(100);
+        pause_for(pause_ms);
         retry_interrupted([] { return tcflush(STDIN_FILENO, TCIFLUSH); });
         read_one_key();
     }

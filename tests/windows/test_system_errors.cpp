@@ -14,6 +14,19 @@
 
 namespace {
 
+// Opens the file as the channel does: then holds it.
+outcome open_file(const char* name, file_access access, system_handle& handle) {
+    file_facts facts{};
+    outcome answer = open_existing(name, access, handle, facts);
+    if (answer != outcome::done) return answer;
+    answer = hold_file(handle, access);
+    if (answer != outcome::done) {
+        close_file(handle);
+        handle = no_handle;
+    }
+    return answer;
+}
+
 // The failure that a refusal with the code gives at the step.
 failure_code failure_at(file_step step, DWORD code, bool on_device) {
     return failure_for(step, outcome_of_system_error(code, on_device));
@@ -180,7 +193,7 @@ TEST(SystemErrors, FileIndexZeroIsAnUnknownIdentity) {
 // (an empty one) and as the result file, and never taken for the other.
 TEST(SystemHandles, NullDeviceServesAsEitherFile) {
     system_handle handle = no_handle;
-    ASSERT_EQ(open_existing("NUL", file_access::reading, handle), outcome::done);
+    ASSERT_EQ(open_file("NUL", file_access::reading, handle), outcome::done);
     file_identity identity{1, 1};
     EXPECT_EQ(identify_file(handle, identity), outcome::done);
     EXPECT_EQ(identity.volume, 0u);
@@ -232,7 +245,7 @@ protected:
 // A handle open for writing only: the system refuses to read it.
 TEST_F(file_handles, RefusedReadIsAccessRefused) {
     system_handle handle = no_handle;
-    ASSERT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::done);
+    ASSERT_EQ(open_file(name.c_str(), file_access::writing, handle), outcome::done);
     uint8_t buffer[16];
     size_t delivered = 1;
     EXPECT_EQ(read_block(handle, buffer, sizeof buffer, delivered), outcome::access_refused);
@@ -263,12 +276,12 @@ TEST_F(file_handles, OpeningLocksTheWholeFileUntilTheClose) {
     for (const uint64_t offset : {uint64_t{0}, far_beyond_the_end}) {
         SCOPED_TRACE(offset);
         system_handle handle = no_handle;
-        ASSERT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::done);
+        ASSERT_EQ(open_file(name.c_str(), file_access::writing, handle), outcome::done);
         EXPECT_FALSE(lockable(name, false, offset));
         ASSERT_EQ(close_file(handle), outcome::done);
         EXPECT_TRUE(lockable(name, true, offset));
 
-        ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
+        ASSERT_EQ(open_file(name.c_str(), file_access::reading, handle), outcome::done);
         EXPECT_FALSE(lockable(name, true, offset));
         EXPECT_TRUE(lockable(name, false, offset));
         ASSERT_EQ(close_file(handle), outcome::done);
@@ -286,19 +299,19 @@ TEST_F(file_handles, AnotherLockRefusesTheOpeningAsSharing) {
     at.Offset = 100;
     ASSERT_TRUE(LockFileEx(other, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
     system_handle handle = no_handle;
-    EXPECT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::sharing_refused);
-    ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
+    EXPECT_EQ(open_file(name.c_str(), file_access::writing, handle), outcome::sharing_refused);
+    ASSERT_EQ(open_file(name.c_str(), file_access::reading, handle), outcome::done);
     close_file(handle);
     ASSERT_TRUE(UnlockFileEx(other, 0, 1, 0, &at));
     ASSERT_TRUE(LockFileEx(other, LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
-    EXPECT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::sharing_refused);
+    EXPECT_EQ(open_file(name.c_str(), file_access::reading, handle), outcome::sharing_refused);
     CloseHandle(other);
 }
 
 // While the amount file is read, another program may rename it or delete it.
 TEST_F(file_handles, AmountFileBeingReadMayBeRenamedAndDeleted) {
     system_handle handle = no_handle;
-    ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
+    ASSERT_EQ(open_file(name.c_str(), file_access::reading, handle), outcome::done);
     const std::string moved = name + ".old";
     EXPECT_TRUE(MoveFileA(name.c_str(), moved.c_str())) << GetLastError();
     EXPECT_TRUE(DeleteFileA(moved.c_str())) << GetLastError();
@@ -310,8 +323,8 @@ TEST_F(file_handles, AmountFileBeingReadMayBeRenamedAndDeleted) {
 TEST_F(file_handles, ReadOnlyAttributeRefusesWritingOnly) {
     ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));
     system_handle handle = no_handle;
-    EXPECT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::access_refused);
-    ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
+    EXPECT_EQ(open_file(name.c_str(), file_access::writing, handle), outcome::access_refused);
+    ASSERT_EQ(open_file(name.c_str(), file_access::reading, handle), outcome::done);
     EXPECT_EQ(close_file(handle), outcome::done);
 }
 
@@ -328,7 +341,7 @@ TEST_F(file_handles, IdentityFollowsTheFileNotTheName) {
     const std::string names[3] = {name, link, other};
     for (int i = 0; i < 3; ++i) {
         system_handle handle = no_handle;
-        ASSERT_EQ(open_existing(names[i].c_str(), file_access::reading, handle), outcome::done);
+        ASSERT_EQ(open_file(names[i].c_str(), file_access::reading, handle), outcome::done);
         EXPECT_EQ(identify_file(handle, identities[i]), outcome::done);
         close_file(handle);
     }
