@@ -131,6 +131,5 @@ int main() {
 
     print_outcome("close-closed-handle", close_file(input));
     print_number("code-base-nonzero", code_base() != 0 ? 1 : 0);
-    pause_for(100);
     return 7;
 }
