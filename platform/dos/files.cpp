@@ -103,35 +103,61 @@ bool same_text(const char* left, const char* right) {
 
 char capital(char letter) { return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter; }
 
+// Appends the name's parts to the full name, which ends in a backslash:
+// "." names the directory itself, ".." its parent.
+outcome append_parts(const char* name, char (&full)[full_name_size], int& length) {
+    const int root = 3;  // "D:\"
+    while (*name != '\0') {
+        const char* end = name;
+        while (*end != '\0' && *end != '\\' && *end != '/') ++end;
+        const int part = static_cast<int>(end - name);
+        if (part == 2 && name[0] == '.' && name[1] == '.') {
+            if (length > root) --length;
+            while (length > root && full[length - 1] != '\\') --length;
+        } else if (part > 0 && !(part == 1 && name[0] == '.')) {
+            if (length + part + 1 >= full_name_size) return outcome::path_not_found;
+            for (int i = 0; i < part; ++i) full[length++] = capital(name[i]);
+            full[length++] = '\\';
+        }
+        name = *end == '\0' ? end : end + 1;
+    }
+    return outcome::done;
+}
+
 // The full name of a name, as DOS makes it from version 3 on; before that,
-// the current drive and directory in front of a bare name.
+// made here of the drive, the drive's current directory and the name.
 outcome full_name_of(const char* name, char (&full)[full_name_size]) {
     if (dos_version >= 0x0300) {
         dos_registers registers{ax_of(0x60), 0, 0, 0, offset_of(name), offset_of(full)};
         return answer_of_call(registers);
     }
-    bool bare = true;
-    for (const char* letter = name; *letter != '\0'; ++letter)
-        if (*letter == ':' || *letter == '\\' || *letter == '/') bare = false;
-    int length = 0;
-    if (bare) {
-        dos_registers drive{ax_of(0x19), 0, 0, 0, 0, 0};
-        dos_call(drive);
-        full[0] = static_cast<char>('A' + (drive.ax & 0xFF));
-        full[1] = ':';
-        full[2] = '\\';
-        // The current directory, without drive and leading backslash: at most 64 bytes.
-        dos_registers directory{ax_of(0x47), 0, 0, 0, offset_of(full + 3), 0};
-        const outcome answer = answer_of_call(directory);
+    uint8_t drive = 0;
+    if (name[0] != '\0' && name[1] == ':') {
+        drive = static_cast<uint8_t>(capital(name[0]) - 'A');
+        name += 2;
+    } else {
+        dos_registers current{ax_of(0x19), 0, 0, 0, 0, 0};
+        dos_call(current);
+        drive = static_cast<uint8_t>(current.ax);
+    }
+    full[0] = static_cast<char>('A' + drive);
+    full[1] = ':';
+    full[2] = '\\';
+    int length = 3;
+    if (*name != '\\' && *name != '/') {
+        // The drive's current directory, without drive and leading
+        // backslash: at most 64 bytes.
+        char directory[64];
+        dos_registers asking{ax_of(0x47), 0, 0, static_cast<uint16_t>(drive + 1), offset_of(directory), 0};
+        const outcome answer = answer_of_call(asking);
         if (answer != outcome::done) return answer;
-        length = 3;
-        while (full[length] != '\0') ++length;
-        if (length > 3) full[length++] = '\\';
+        const outcome appended = append_parts(directory, full, length);
+        if (appended != outcome::done) return appended;
     }
-    for (const char* letter = name; *letter != '\0'; ++letter) {
-        if (length == full_name_size - 1) return outcome::path_not_found;
-        full[length++] = capital(*letter);
-    }
+    const outcome appended = append_parts(name, full, length);
+    if (appended != outcome::done) return appended;
+    // No backslash after the last part, but after the drive alone.
+    if (length > 3) --length;
     full[length] = '\0';
     return outcome::done;
 }
