@@ -10,6 +10,8 @@ set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
 set(CMAKE_ASM_COMPILER i686-linux-gnu-gcc)
 set(CMAKE_OBJCOPY i686-linux-gnu-objcopy)
+# What the project builds for DOS: cmake/dos_program.cmake.
+set(TALQUIRO_DOS ON)
 
 # A program of a few tens of kilobytes in one 64 KiB segment: -Os keeps it
 # small; the 386 instruction set keeps the code free of anything a 386
