@@ -36,12 +36,14 @@ void reset_disks() {
     critical_error_seen = 0;
 }
 
+// The DOS error code of the last refusal.
+uint16_t last_error = 0;
+
 // Makes the call and gives its answer: a failure of the medium that the
 // critical-error handler was told of, even where DOS before version 3.1 let
 // the call go on; otherwise a refusal, read from DOS's extended error where
 // DOS has one, since the code a call returns there is the one DOS 2 knew.
 // A call that names a file, given no handle, counts as on a disk.
-uint16_t last_error = 0;  // the DOS error code of the last refusal
 outcome answer_of_call(dos_registers& registers, system_handle handle = no_handle) {
     critical_error_seen = 0;
     const bool carry = dos_call(registers);
@@ -210,10 +212,15 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
 }
 
 // From DOS 3 on, "create new" leaves a file that another program created
-// meanwhile as it is; DOS 2 runs one program at a time, and its creation
-// follows an opening that found no file.
+// meanwhile as it is. DOS 2 has only the creation that cuts an existing
+// file; it runs one program at a time, so a file that an opening finds
+// just before stays as it is.
 outcome create_empty(const char* name) {
     constexpr uint16_t ordinary_attributes = 0;
+    if (!dos_has_sharing()) {
+        dos_registers opening{ax_of(0x3D, 0x00), 0, 0, offset_of(name), 0, 0};
+        if (!dos_call(opening)) return close_file(opening.ax);
+    }
     dos_registers registers{ax_of(dos_has_sharing() ? 0x5B : 0x3C), 0, ordinary_attributes, offset_of(name), 0, 0};
     constexpr uint16_t file_exists = 0x50;
     const outcome answer = answer_of_call(registers);

@@ -96,7 +96,7 @@ int main() {
     try_open("open-read-only-for-reading", "RDONLY.TXT", file_access::reading);
 
     print_outcome("create-output", create_empty("SMOKE.OUT"));
-    print_outcome("create-existing", create_empty("CUT.TXT"));
+    print_outcome("create-existing", create_empty("APPEND.TXT"));
     system_handle output = no_handle;
     print_outcome("open-output", open_existing("SMOKE.OUT", file_access::writing, output));
     file_identity output_identity{};
@@ -115,7 +115,8 @@ int main() {
     print_outcome("cut", write_block(cut, start, 0, written));
     print_outcome("close-cut", close_file(cut));
 
-    // Bytes appended after a move to the end.
+    // Bytes appended after a move to the end, to a file that the creation
+    // above left as it was.
     system_handle appended = no_handle;
     print_outcome("open-append", open_existing("APPEND.TXT", file_access::writing, appended));
     print_outcome("move-to-end", move_to_end(appended));
