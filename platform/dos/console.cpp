@@ -56,10 +56,12 @@ void write_console(const char* bytes, size_t count) {
 }
 
 // The console's settings on DOS are its device information word, which the
-// wait reads and leaves as it is.
+// wait reads and leaves as it is; only the console's input has them.
 bool read_console_settings(console_settings& settings) {
     uint16_t information = 0;
-    if (!information_of(0, information) || (information & character_device) == 0) return false;
+    if (!information_of(0, information) || (information & character_device) == 0 ||
+        (information & console_input) == 0)
+        return false;
     settings.record[0] = static_cast<unsigned char>(information);
     settings.record[1] = static_cast<unsigned char>(information >> 8);
     return true;

@@ -59,6 +59,13 @@ uint16_t tick_count() {
     return ticks;
 }
 
+// Tells a system that runs DOS programs side by side (Windows, OS/2, a DOS
+// multitasker) that the program is only waiting; plain DOS ignores it.
+void release_time_slice() {
+    uint16_t function = 0x1680;
+    __asm__ volatile("int $0x2F" : "+a"(function) : : "memory", "cc");
+}
+
 using constructor = void (*)();
 extern "C" const constructor init_array_start[];
 extern "C" const constructor init_array_end[];
@@ -100,6 +107,7 @@ void pause_for(unsigned milliseconds) {
     const unsigned ticks = (milliseconds * 91 + 4999) / 5000 + 1;
     uint16_t last = tick_count();
     for (unsigned seen = 0; seen < ticks;) {
+        release_time_slice();
         const uint16_t now = tick_count();
         if (now != last) {
             last = now;
