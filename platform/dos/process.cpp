@@ -99,10 +99,12 @@ void end_process(int status) {
     __builtin_unreachable();
 }
 
-// Counts tick changes, not tick values, so that midnight changes nothing;
-// the first tick may come at once, so one more than the time needs is
-// waited for.
+// Waits at least that long and at most one tick of about 55 ms more: the
+// first tick may come at once, so one more than the time needs is waited
+// for. Tick changes are counted, not tick values, so that midnight changes
+// nothing.
 void pause_for(unsigned milliseconds) {
+    if (milliseconds == 0) return;
     // 18.2 ticks a second: 91 in 5000 milliseconds.
     const unsigned ticks = (milliseconds * 91 + 4999) / 5000 + 1;
     uint16_t last = tick_count();
