@@ -1,53 +1,44 @@
-// DOS's error codes, as the DOS build's platform layer reads them, and the
-// failure numbers they end in. DOSBox gives none of the device failures nor
-// a sharing conflict (it has no SHARE), so they are checked here, on the
-// host, through the same table and the same failure steps.
+// DOS's error codes as the DOS build's platform layer reads them. DOSBox
+// gives none of the device failures nor a sharing conflict (it has no
+// SHARE), so they are checked here, on the host, through the same code.
 
 #include <gtest/gtest.h>
 
-#include "conversion/file_failures.h"
 #include "platform/dos/dos_errors.h"
-#include "tests/failure_capture.h"
 
 namespace {
-
-// The failure number that the answer ends the step with, whether through the
-// step's table or through the device-error hook.
-failure_code failure_number(file_step step, outcome answer) {
-    failure_code ordinary = 0;
-    const failure_code device = failure_of([&] { ordinary = failure_for(step, answer); });
-    return device != 0 ? device : ordinary;
-}
 
 struct extended_error_case {
     const char* what;
     uint16_t code;
     bool on_device;
-    file_step step;
-    failure_code failure;
+    outcome answer;
 };
 
-TEST(DosErrors, ExtendedErrorsEndInTheirFailures) {
+TEST(DosErrors, ExtendedErrorsTellTheirOutcomes) {
     const extended_error_case cases[] = {
-        {"file not found", 0x02, false, file_step::open_amount, 53},
-        {"path not found", 0x03, false, file_step::open_amount, 76},
-        {"a drive that does not exist is a path not found", 0x0F, false, file_step::open_amount, 76},
-        {"access denied: a directory, a read-only file", 0x05, false, file_step::open_result, 75},
-        {"too many open files", 0x04, false, file_step::open_result, 67},
-        {"sharing violation under SHARE", 0x20, false, file_step::open_amount, 70},
-        {"sharing violation at the result file", 0x20, false, file_step::open_result, 70},
-        {"lock violation at a write", 0x21, false, file_step::write_result, 70},
-        {"SHARE's table full", 0x24, false, file_step::open_result, 70},
-        {"insufficient disk space", 0x27, false, file_step::write_result, 61},
-        {"no directory entry left at the creation", 0x52, false, file_step::create_result, 67},
-        {"a code without an entry reads as the step's other refusal", 0x01, false, file_step::open_amount, 53},
-        {"not ready, given after a fail answer, on a disk", 0x15, false, file_step::write_result, 71},
-        {"not ready, given after a fail answer, on a printer", 0x15, true, file_step::write_result, 24},
-        {"out of paper, given after a fail answer", 0x1C, true, file_step::write_result, 27},
+        {"file not found", 0x02, false, outcome::not_found},
+        {"path not found", 0x03, false, outcome::path_not_found},
+        {"a drive that does not exist is a path not found", 0x0F, false, outcome::path_not_found},
+        {"access denied: a directory, a read-only file", 0x05, false, outcome::access_refused},
+        {"too many open files", 0x04, false, outcome::no_free_handle},
+        {"sharing violation under SHARE", 0x20, false, outcome::sharing_refused},
+        {"lock violation", 0x21, false, outcome::sharing_refused},
+        {"SHARE's table full", 0x24, false, outcome::sharing_refused},
+        {"insufficient disk space", 0x27, false, outcome::disk_full},
+        {"no directory entry left", 0x52, false, outcome::directory_full},
+        {"a code without an entry", 0x01, false, outcome::other},
+        {"file exists, which only the creation meets and reads itself", 0x50, false, outcome::other},
+        {"not ready, given after a fail answer, on a disk", 0x15, false, outcome::disk_not_ready},
+        {"not ready, given after a fail answer, on a printer", 0x15, true, outcome::device_not_ready},
+        {"unknown medium on a device", 0x1A, true, outcome::unknown_device_medium},
+        {"out of paper, given after a fail answer", 0x1C, true, outcome::out_of_paper},
+        {"write fault", 0x1D, false, outcome::write_fault},
+        {"failed by a critical-error handler that noted nothing", 0x53, false, outcome::io_error},
     };
     for (const extended_error_case& each : cases) {
         SCOPED_TRACE(each.what);
-        EXPECT_EQ(failure_number(each.step, outcome_of_dos_error(each.code, each.on_device)), each.failure);
+        EXPECT_EQ(outcome_of_dos_error(each.code, each.on_device), each.answer);
     }
 }
 
@@ -64,33 +55,36 @@ struct critical_error_case {
     uint8_t flags;
     uint16_t attribute;
     uint16_t extended;
-    failure_code failure;
+    outcome answer;
 };
 
-TEST(DosErrors, CriticalErrorsEndInTheDeviceFailures) {
+TEST(DosErrors, CriticalErrorsTellTheDeviceFailures) {
     const critical_error_case cases[] = {
-        {"write-protected disk", 0x00, disk_error, block_device, 0x13, 70},
-        {"a sharing conflict raised as a critical error", 0x0C, disk_error, block_device, 0x20, 70},
-        {"a lock conflict raised as a critical error", 0x0C, not_disk_error, character_device, 0x21, 70},
-        {"unknown unit", 0x01, disk_error, block_device, 0x14, 68},
-        {"drive not ready", 0x02, disk_error, block_device, 0x15, 71},
-        {"printer not ready", 0x02, not_disk_error, character_device, 0x15, 24},
-        {"a non-disk error on a block device is the disk's", 0x02, not_disk_error, block_device, 0x15, 71},
-        {"a disk error on a character device is the disk's", 0x02, disk_error, character_device, 0x15, 71},
-        {"unknown medium", 0x07, disk_error, block_device, 0x1A, 72},
-        {"another disk in the drive", 0x0F, disk_error, block_device, 0x22, 72},
-        {"data error", 0x04, disk_error, block_device, 0x17, 57},
-        {"sector not found", 0x08, disk_error, block_device, 0x1B, 57},
-        {"printer out of paper", 0x09, not_disk_error, character_device, 0x1C, 27},
-        {"write fault", 0x0A, not_disk_error, character_device, 0x1D, 25},
-        {"general failure of a printer", 0x0C, not_disk_error, character_device, 0x1F, 57},
-        {"DOS 2 has no extended error", 0x02, disk_error, block_device, 0x00, 71},
-        {"a critical error beyond those DOS names", 0x20, disk_error, block_device, 0x00, 57},
+        {"write-protected disk", 0x00, disk_error, block_device, 0x13, outcome::write_protected},
+        {"a sharing conflict raised as a critical error", 0x0C, disk_error, block_device, 0x20,
+         outcome::sharing_refused},
+        {"a lock conflict raised as a critical error", 0x0C, not_disk_error, character_device, 0x21,
+         outcome::sharing_refused},
+        {"unknown unit", 0x01, disk_error, block_device, 0x14, outcome::no_such_unit},
+        {"drive not ready", 0x02, disk_error, block_device, 0x15, outcome::disk_not_ready},
+        {"printer not ready", 0x02, not_disk_error, character_device, 0x15, outcome::device_not_ready},
+        {"a non-disk error on a block device is the disk's", 0x02, not_disk_error, block_device, 0x15,
+         outcome::disk_not_ready},
+        {"a disk error on a character device is the disk's", 0x02, disk_error, character_device, 0x15,
+         outcome::disk_not_ready},
+        {"unknown medium", 0x07, disk_error, block_device, 0x1A, outcome::unknown_disk_medium},
+        {"another disk in the drive", 0x0F, disk_error, block_device, 0x22, outcome::unknown_disk_medium},
+        {"data error", 0x04, disk_error, block_device, 0x17, outcome::io_error},
+        {"sector not found", 0x08, disk_error, block_device, 0x1B, outcome::io_error},
+        {"printer out of paper", 0x09, not_disk_error, character_device, 0x1C, outcome::out_of_paper},
+        {"write fault", 0x0A, not_disk_error, character_device, 0x1D, outcome::write_fault},
+        {"general failure of a printer", 0x0C, not_disk_error, character_device, 0x1F, outcome::io_error},
+        {"DOS 2 has no extended error", 0x02, disk_error, block_device, 0x00, outcome::disk_not_ready},
+        {"a critical error beyond those DOS names", 0x20, disk_error, block_device, 0x00, outcome::io_error},
     };
     for (const critical_error_case& each : cases) {
         SCOPED_TRACE(each.what);
-        const outcome answer = outcome_of_critical_error(each.code, each.flags, each.attribute, each.extended);
-        EXPECT_EQ(failure_number(file_step::write_result, answer), each.failure);
+        EXPECT_EQ(outcome_of_critical_error(each.code, each.flags, each.attribute, each.extended), each.answer);
     }
 }
 
