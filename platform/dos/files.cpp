@@ -276,19 +276,20 @@ outcome close_file(system_handle handle) {
     return answer_of_call(registers);
 }
 
-// A device is told by its information word, a file by its drive and its
-// number among the full names opened here.
-outcome identify_file(system_handle handle, file_identity& identity) {
+bool handle_is_regular_file(system_handle handle) {
     uint16_t information = 0;
-    const outcome answer = information_of(handle, information);
-    if (answer != outcome::done) return answer;
-    if ((information & character_device) != 0) {
-        identity = {0, 0x10000u | information};
-        return outcome::done;
-    }
-    // A handle not opened here, such as a standard handle, is a file of its own.
+    return device_information(handle, information) && (information & character_device) == 0;
+}
+
+// A file opened here is told by its drive and its number among the full
+// names; a device, and a handle not opened here such as a standard handle,
+// have no identity that DOS could give.
+outcome identify_file(system_handle handle, file_identity& identity) {
+    identity = {};
+    uint16_t information = 0;
     const uint32_t serial = file_of_handle[handle & 0xFF];
-    identity = {static_cast<uint64_t>((information & drive_bits) + 1),
-                serial != 0 ? serial : 0x100000000u + static_cast<uint64_t>(handle & 0xFF)};
+    if (serial == 0 || !device_information(handle, information) || (information & character_device) != 0)
+        return outcome::done;
+    identity = {static_cast<uint64_t>((information & drive_bits) + 1), serial};
     return outcome::done;
 }
