@@ -3,7 +3,10 @@
 //                     and prints what the handler noted and answered;
 //   HANDLERS END      switches break checking on, readies the process, prints
 //                     whether break checking is on and ends;
-//   HANDLERS SHOW     prints whether break checking is on.
+//   HANDLERS SHOW     prints whether break checking is on;
+//   HANDLERS CLOSED   closes standard input and output, readies the process
+//                     and opens SMOKE.IN: the handle it gets is not a
+//                     standard one. Writes "handle N" to C:\CLOSED.TXT.
 // DOSBox never raises INT 23h itself, and a handler of its own that INT 23h
 // would chain to expects to be called from inside DOS, so the break handler
 // is not raised here.
@@ -90,6 +93,24 @@ constexpr raised_case raised_cases[] = {
 }  // namespace
 
 int main() {
+    if (tail_is("CLOSED")) {
+        for (uint16_t handle = 0; handle <= 1; ++handle) {
+            dos_registers closing{ax_of(0x3E), handle, 0, 0, 0, 0};
+            dos_call(closing);
+        }
+        prepare_process();
+        system_handle opened = no_handle;
+        const outcome answer = open_existing("C:\\SMOKE\\SMOKE.IN", file_access::reading, opened);
+        char line[] = "handle ??\r\n";
+        line[7] = static_cast<char>(answer == outcome::done ? '0' + opened / 10 : '-');
+        line[8] = static_cast<char>(answer == outcome::done ? '0' + opened % 10 : '-');
+        static const char name[] = "C:\\CLOSED.TXT";
+        dos_registers creating{ax_of(0x3C), 0, 0, offset_of(name), 0, 0};
+        if (dos_call(creating)) return 1;
+        dos_registers writing{ax_of(0x40), creating.ax, sizeof line - 1, offset_of(line), 0, 0};
+        dos_call(writing);
+        return 0;
+    }
     if (tail_is("END")) {
         set_break(1);
         prepare_process();
