@@ -128,8 +128,9 @@ critical_error_handler:
     pop     %es
     pop     %ds
     popal
+    // DS is DOS's own again: the program's data is reached through CS.
     xor     %al, %al
-    cmpb    $0, critical_error_ignored
+    cmpb    $0, %cs:critical_error_ignored
     jne     2f
     test    $0x08, %ah
     jz      2f

@@ -61,9 +61,14 @@ uint8_t raise_critical_error(uint8_t flags, uint8_t code, const device_header& d
     uint16_t ax = static_cast<uint16_t>(flags << 8);
     uint16_t di = code;
     uint16_t si = offset_of(&device);
+    // DOS calls the handler with DS on its own data: here the BIOS's.
     __asm__ volatile("pushl %%ebp\n\t"
+                     "pushw %%ds\n\t"
                      "mov %%cs, %%bp\n\t"
+                     "pushw $0x40\n\t"
+                     "popw %%ds\n\t"
                      "int $0x24\n\t"
+                     "popw %%ds\n\t"
                      "popl %%ebp"
                      : "+a"(ax), "+D"(di), "+S"(si)
                      :
