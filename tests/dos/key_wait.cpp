@@ -1,0 +1,29 @@
+// KEYWAIT.COM: the platform layer's key wait on the console: prints a
+// prompt, waits for a key, prints "key" and a line end; ends with status 3.
+// Run without a console, it prints "no console" instead of waiting.
+
+#include "platform/platform.h"
+
+namespace {
+
+void print(const char* text) {
+    size_t length = 0;
+    while (text[length] != '\0') ++length;
+    write_console(text, length);
+}
+
+}  // namespace
+
+int main() {
+    prepare_process();
+    console_settings settings{};
+    if (!handle_is_console(standard_handle::input) || !handle_is_console(standard_handle::output) ||
+        !read_console_settings(settings)) {
+        print("no console\r\n");
+        return 3;
+    }
+    print("waiting:");
+    wait_for_key(settings);
+    print("key\r\n");
+    return 3;
+}

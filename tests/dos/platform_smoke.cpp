@@ -1,0 +1,136 @@
+// SMOKE.COM: drives the DOS platform layer through the files that
+// tools/check-dos leaves in the current directory, prints one line for each
+// answer, and ends with status 7.
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr const char* outcome_names[] = {
+    "done", "not_found", "path_not_found", "sharing_refused", "access_refused", "directory_full",
+    "disk_full", "no_free_handle", "other", "write_protected", "no_such_unit", "disk_not_ready",
+    "device_not_ready", "unknown_disk_medium", "unknown_device_medium", "io_error", "out_of_paper",
+    "write_fault",
+};
+
+size_t length_of(const char* text) {
+    size_t length = 0;
+    while (text[length] != '\0') ++length;
+    return length;
+}
+
+void print(const char* text) { write_console(text, length_of(text)); }
+
+void print_line(const char* what, const char* answer) {
+    print(what);
+    print(" ");
+    print(answer);
+    print("\r\n");
+}
+
+void print_outcome(const char* what, outcome answer) {
+    print_line(what, outcome_names[static_cast<int>(answer)]);
+}
+
+void print_number(const char* what, unsigned value) {
+    char digits[12];
+    int count = 11;
+    digits[count] = '\0';
+    do {
+        digits[--count] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    print_line(what, digits + count);
+}
+
+bool same_file(const file_identity& left, const file_identity& right) {
+    return left.volume == right.volume && left.file == right.file;
+}
+
+uint8_t buffer[512];
+
+// Opens the name, prints the answer and closes it again.
+void try_open(const char* what, const char* name, file_access access) {
+    system_handle handle = no_handle;
+    const outcome answer = open_existing(name, access, handle);
+    print_outcome(what, answer);
+    if (answer == outcome::done) close_file(handle);
+}
+
+}  // namespace
+
+int main() {
+    prepare_process();
+    print_line("console-output", handle_is_console(standard_handle::output) ? "yes" : "no");
+    print_line("console-input", handle_is_console(standard_handle::input) ? "yes" : "no");
+
+    system_handle input = no_handle;
+    print_outcome("open-input", open_existing("SMOKE.IN", file_access::reading, input));
+    size_t total = 0;
+    for (;;) {
+        size_t delivered = 0;
+        const outcome answer = read_block(input, buffer + total, sizeof buffer - total, delivered);
+        if (answer != outcome::done) {
+            print_outcome("read", answer);
+            break;
+        }
+        if (delivered == 0) break;
+        total += delivered;
+    }
+    print_number("input-bytes", static_cast<unsigned>(total));
+    file_identity input_identity{};
+    print_outcome("identify-input", identify_file(input, input_identity));
+
+    system_handle again = no_handle;
+    print_outcome("open-input-by-path", open_existing(".\\smoke.in", file_access::reading, again));
+    file_identity again_identity{};
+    identify_file(again, again_identity);
+    print_line("same-file-by-path", same_file(input_identity, again_identity) ? "yes" : "no");
+    print_outcome("close-by-path", close_file(again));
+    print_outcome("close-input", close_file(input));
+
+    try_open("open-missing", "MISSING.TXT", file_access::reading);
+    try_open("open-missing-directory", "NODIR\\X.TXT", file_access::reading);
+    try_open("open-directory", "SUBDIR", file_access::reading);
+    try_open("open-read-only-for-writing", "RDONLY.TXT", file_access::writing);
+    try_open("open-read-only-for-reading", "RDONLY.TXT", file_access::reading);
+
+    print_outcome("create-output", create_empty("SMOKE.OUT"));
+    print_outcome("create-existing", create_empty("APPEND.TXT"));
+    system_handle output = no_handle;
+    print_outcome("open-output", open_existing("SMOKE.OUT", file_access::writing, output));
+    file_identity output_identity{};
+    identify_file(output, output_identity);
+    print_line("output-is-input", same_file(output_identity, input_identity) ? "yes" : "no");
+    size_t written = 0;
+    print_outcome("write-output", write_block(output, buffer, total, written));
+    print_number("output-bytes", static_cast<unsigned>(written));
+    print_outcome("close-output", close_file(output));
+
+    // The existing file is cut after its first three bytes are overwritten.
+    system_handle cut = no_handle;
+    print_outcome("open-cut", open_existing("CUT.TXT", file_access::writing, cut));
+    static const uint8_t start[] = {'a', 'b', 'c'};
+    print_outcome("write-cut", write_block(cut, start, sizeof start, written));
+    print_outcome("cut", write_block(cut, start, 0, written));
+    print_outcome("close-cut", close_file(cut));
+
+    // Bytes appended after a move to the end, to a file that the creation
+    // above left as it was.
+    system_handle appended = no_handle;
+    print_outcome("open-append", open_existing("APPEND.TXT", file_access::writing, appended));
+    print_outcome("move-to-end", move_to_end(appended));
+    static const uint8_t tail[] = {'+', '\r', '\n'};
+    print_outcome("write-append", write_block(appended, tail, sizeof tail, written));
+    print_outcome("close-append", close_file(appended));
+
+    system_handle null_device = no_handle;
+    print_outcome("open-null-device", open_existing("NUL", file_access::writing, null_device));
+    print_outcome("cut-null-device", write_block(null_device, start, 0, written));
+    print_outcome("move-null-device", move_to_end(null_device));
+    close_file(null_device);
+
+    print_outcome("close-closed-handle", close_file(input));
+    print_number("code-base-nonzero", code_base() != 0 ? 1 : 0);
+    return 7;
+}

@@ -1,0 +1,133 @@
+// RUNEXIT STATUS PROGRAM [ARGUMENTS]: runs the DOS program PROGRAM (a full
+// file name) with the arguments, then writes to the file STATUS its exit
+// status and how it ended (0 normally, 1 by a break, 2 after a critical
+// error, 3 staying resident), as two decimal numbers and CR LF. When the
+// program cannot be started, STATUS gets "not started" and DOS's error.
+
+#include <cstdint>
+
+#include "platform/dos/dos_call.h"
+
+namespace {
+
+// The command tail that DOS left at offset 80h of the program segment
+// prefix: its length, then the text, ended by CR.
+struct command_tail {
+    uint8_t length;
+    char text[127];
+};
+struct program_prefix {
+    uint8_t fields[0x80];
+    command_tail tail;
+};
+extern "C" program_prefix program_segment_prefix;  // placed by the linker script
+
+struct exec_parameters {
+    uint16_t environment;  // 0: a copy of this program's own
+    uint16_t tail_offset, tail_segment;
+    uint16_t first_fcb_offset, first_fcb_segment;
+    uint16_t second_fcb_offset, second_fcb_segment;
+};
+
+command_tail child_tail;
+exec_parameters parameters;
+char status_name[128];
+char program_name[128];
+// The stack pointer across the call: DOS 2 does not keep it.
+extern "C" uint32_t exec_saved_stack;
+uint32_t exec_saved_stack __asm__("exec_saved_stack");
+
+uint16_t program_segment() {
+    uint16_t segment = 0;
+    __asm__("mov %%cs, %0" : "=r"(segment));
+    return segment;
+}
+
+// Copies the next word of the tail from `position` on; returns where it ended.
+int take_word(const command_tail& tail, int position, char (&word)[128]) {
+    while (position < tail.length && tail.text[position] == ' ') ++position;
+    int length = 0;
+    while (position < tail.length && tail.text[position] != ' ' && tail.text[position] != '\r' && length < 127)
+        word[length++] = tail.text[position++];
+    word[length] = '\0';
+    return position;
+}
+
+// Runs the program; false when DOS refuses to start it, with its error in `error`.
+bool run(uint16_t& error) {
+    bool carry = false;
+    uint16_t ax = ax_of(0x4B, 0x00);
+    uint16_t bx = offset_of(&parameters);
+    uint16_t dx = offset_of(program_name);
+    __asm__ volatile("pushw %%ds\n\t"
+                     "pushw %%es\n\t"
+                     "pushl %%ebp\n\t"
+                     "movl %%esp, %%cs:exec_saved_stack\n\t"
+                     "int $0x21\n\t"
+                     "mov %%cs, %%bx\n\t"
+                     "mov %%bx, %%ss\n\t"
+                     "movl %%cs:exec_saved_stack, %%esp\n\t"
+                     "popl %%ebp\n\t"
+                     "popw %%es\n\t"
+                     "popw %%ds"
+                     : "+a"(ax), "+b"(bx), "+d"(dx), "=@ccc"(carry)
+                     :
+                     : "ecx", "esi", "edi", "memory");
+    error = ax;
+    return !carry;
+}
+
+void append_number(char* text, int& length, unsigned value) {
+    char digits[5];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) text[length++] = digits[--count];
+}
+
+void write_status(const char* text, int length) {
+    dos_registers creating{ax_of(0x3C), 0, 0, offset_of(status_name), 0, 0};
+    if (dos_call(creating)) return;
+    dos_registers writing{ax_of(0x40), creating.ax, static_cast<uint16_t>(length), offset_of(text), 0, 0};
+    dos_call(writing);
+    dos_registers closing{ax_of(0x3E), creating.ax, 0, 0, 0, 0};
+    dos_call(closing);
+}
+
+}  // namespace
+
+int main() {
+    const command_tail& tail = program_segment_prefix.tail;
+    int position = take_word(tail, 0, status_name);
+    position = take_word(tail, position, program_name);
+    if (status_name[0] == '\0' || program_name[0] == '\0') return 255;
+
+    int length = 0;
+    while (position < tail.length && tail.text[position] != '\r') child_tail.text[length++] = tail.text[position++];
+    child_tail.length = static_cast<uint8_t>(length);
+    child_tail.text[length] = '\r';
+
+    const uint16_t segment = program_segment();
+    parameters = {0, offset_of(&child_tail), segment, 0x5C, segment, 0x6C, segment};
+
+    char status[32];
+    int status_length = 0;
+    uint16_t error = 0;
+    if (!run(error)) {
+        for (const char letter : "not started ")
+            if (letter != '\0') status[status_length++] = letter;
+        append_number(status, status_length, error);
+    } else {
+        dos_registers ending{ax_of(0x4D), 0, 0, 0, 0, 0};
+        dos_call(ending);
+        append_number(status, status_length, ending.ax & 0xFF);
+        status[status_length++] = ' ';
+        append_number(status, status_length, ending.ax >> 8);
+    }
+    status[status_length++] = '\r';
+    status[status_length++] = '\n';
+    write_status(status, status_length);
+    return 0;
+}
