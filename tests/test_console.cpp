@@ -287,16 +287,42 @@ TEST_F(console_run, OutputRedirectedGetsTheReportWithoutPromptOrWait) {
     std::fclose(report);
 }
 
-TEST_F(console_run, InputRedirectedShowsTheReportWithoutPromptOrWait) {
+// Runs that do not take the terminal for their console show the report and
+// end at once, with no prompt and no wait, and leave the terminal's
+// settings alone.
+struct not_the_console {
+    const char* name;
+    bool input_redirected;
+    launch_setup setup;
+};
+
+void PrintTo(const not_the_console& run, std::ostream* out) { *out << run.name; }
+
+class runs_without_the_console : public console_run, public testing::WithParamInterface<not_the_console> {};
+
+TEST_P(runs_without_the_console, ShowTheReportWithoutPromptOrWait) {
     const termios before = console.settings();
-    const int input = open("/dev/null", O_RDONLY);
-    const int program = scratch.start(input, console.slave, fileno(errors));
-    close(input);
-    EXPECT_EQ(wait_for_end(program), 53);
+    const int input = GetParam().input_redirected ? open("/dev/null", O_RDONLY) : console.slave;
+    const int program = launch(scratch, input, console.slave, fileno(errors), GetParam().setup);
+    if (GetParam().input_redirected) close(input);
+    const int status = wait_for_end(program);
+    EXPECT_NE(status, stopped_in_background) << "the terminal stopped the job";
+    EXPECT_EQ(status, 53);
     EXPECT_EQ(without_addresses(console.read_for(100ms)), location_report("File not found"));
     EXPECT_TRUE(same_settings(console.settings(), before));
     EXPECT_EQ(read_file(errors), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Console, runs_without_the_console, testing::Values(
+    not_the_console{"InputRedirected", true, {}},
+    // A background job of the terminal must not use it as the console:
+    // reading it or changing its settings would stop the job, which would
+    // never end.
+    not_the_console{"BackgroundJob", false, {.background = true}},
+    // A terminal that the run has from a session it is not part of: the
+    // programs of that session read from it meanwhile.
+    not_the_console{"OtherSessionsTerminal", false, {.without_controlling_terminal = true}}),
+    [](const testing::TestParamInfo<not_the_console>& tested) { return std::string(tested.param.name); });
 
 TEST_F(console_run, SuccessShowsNothing) {
     const termios before = console.settings();
@@ -325,31 +351,6 @@ TEST_F(console_run, GonePipeStillEndsWithTheFailure) {
     EXPECT_EQ(WEXITSTATUS(ending), 53);
     EXPECT_EQ(read_file(errors), "");
     EXPECT_EQ(scratch.read("TEXTO"), std::nullopt);
-}
-
-// A background job of the terminal must not use it as the console: reading
-// it or changing its settings would stop the job, which would never end.
-TEST_F(console_run, BackgroundJobShowsTheReportWithoutPromptOrWait) {
-    const termios before = console.settings();
-    const int program = launch(scratch, console.slave, console.slave, fileno(errors), {.background = true});
-    const int status = wait_for_end(program);
-    EXPECT_NE(status, stopped_in_background) << "the terminal stopped the job";
-    EXPECT_EQ(status, 53);
-    EXPECT_EQ(without_addresses(console.read_for(100ms)), location_report("File not found"));
-    EXPECT_TRUE(same_settings(console.settings(), before));
-    EXPECT_EQ(read_file(errors), "");
-}
-
-// A terminal that the run has from a session it is not part of: the
-// programs of that session read from it meanwhile.
-TEST_F(console_run, OtherSessionsTerminalShowsTheReportWithoutPromptOrWait) {
-    const termios before = console.settings();
-    const int program =
-        launch(scratch, console.slave, console.slave, fileno(errors), {.without_controlling_terminal = true});
-    EXPECT_EQ(wait_for_end(program), 53);
-    EXPECT_EQ(without_addresses(console.read_for(100ms)), location_report("File not found"));
-    EXPECT_TRUE(same_settings(console.settings(), before));
-    EXPECT_EQ(read_file(errors), "");
 }
 
 // Someone else made the terminal's file description non-blocking; its
