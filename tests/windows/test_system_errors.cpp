@@ -318,14 +318,24 @@ TEST_F(file_handles, AmountFileBeingReadMayBeRenamedAndDeleted) {
     EXPECT_EQ(close_file(handle), outcome::done);
 }
 
-// The read-only attribute refuses writing whoever runs the tool, and only
-// writing.
+// The read-only attribute is told of the file, where the system lets it be
+// opened for writing at all; the channel then refuses writing it, whoever
+// runs the tool, and only writing.
 TEST_F(file_handles, ReadOnlyAttributeRefusesWritingOnly) {
     ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));
     system_handle handle = no_handle;
-    EXPECT_EQ(open_file(name.c_str(), file_access::writing, handle), outcome::access_refused);
-    ASSERT_EQ(open_file(name.c_str(), file_access::reading, handle), outcome::done);
-    EXPECT_EQ(close_file(handle), outcome::done);
+    file_facts facts{};
+    const outcome answer = open_existing(name.c_str(), file_access::writing, handle, facts);
+    if (answer == outcome::done) {
+        EXPECT_TRUE(facts.read_only);
+        close_file(handle);
+    } else {
+        EXPECT_EQ(answer, outcome::access_refused);
+    }
+    file_read read{};
+    EXPECT_EQ(open_channel(1, name.c_str(), channel_mode::writing, read), 75);
+    ASSERT_EQ(open_channel(1, name.c_str(), channel_mode::reading, read), 0);
+    EXPECT_EQ(close_channel(1), 0);
 }
 
 // The same file reached by two names has one identity; another file has
