@@ -4,6 +4,7 @@
 // handles and interrupted system calls. Every run that could wait forever
 // has a timeout in the harness.
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -681,10 +682,11 @@ TEST_P(interrupted_calls, AreMadeAgain) {
 
 INSTANTIATE_TEST_SUITE_P(EachCall, interrupted_calls, testing::Values(
     interrupted_case{"MONTO.TXT", "openat"}, interrupted_case{"MONTO.TXT", "%fstat"},
-    interrupted_case{"MONTO.TXT", "fcntl"}, interrupted_case{"MONTO.TXT", "flock"},
+    // Where a long has 32 bits, the locks and the flags may go through fcntl64.
+    interrupted_case{"MONTO.TXT", "fcntl,?fcntl64"}, interrupted_case{"MONTO.TXT", "flock"},
     interrupted_case{"MONTO.TXT", "read"}, interrupted_case{"MONTO.TXT", "close"},
     interrupted_case{"TEXTO", "openat"}, interrupted_case{"TEXTO", "%fstat"},
-    interrupted_case{"TEXTO", "fcntl"}, interrupted_case{"TEXTO", "flock"},
+    interrupted_case{"TEXTO", "fcntl,?fcntl64"}, interrupted_case{"TEXTO", "flock"},
     // Where a long has 32 bits, the C library moves in a file and cuts it
     // through the system calls that carry a 64-bit offset.
     interrupted_case{"TEXTO", sizeof(long) < 8 ? "_llseek" : "lseek"},
@@ -693,7 +695,7 @@ INSTANTIATE_TEST_SUITE_P(EachCall, interrupted_calls, testing::Values(
     [](const testing::TestParamInfo<interrupted_case>& param_info) {
         std::string name = std::string(param_info.param.file[0] == 'T' ? "ResultFile" : "AmountFile");
         for (const char* letter = param_info.param.call; *letter != '\0'; ++letter)
-            if (*letter != '%') name += *letter;
+            if (std::isalnum(static_cast<unsigned char>(*letter))) name += *letter;
         return name;
     });
 
