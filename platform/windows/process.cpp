@@ -18,6 +18,12 @@ void pause_for(unsigned milliseconds) {
     Sleep(milliseconds);
 }
 
+uint32_t varying_seed() {
+    // Knuth's multiplicative constant spreads the process id over the bits
+    // that the milliseconds since the system's start leave alike.
+    return GetCurrentProcessId() * 2654435761u ^ GetTickCount();
+}
+
 void prepare_process() {
     // A failing medium is answered to the call that met it, with no window
     // asking the user what to do: the failure report tells what happened.
