@@ -451,6 +451,8 @@ struct ignored_case {
     int ignored_at_start;  // 0: the run starts with the usual treatment
 };
 
+void PrintTo(const ignored_case& ignored, std::ostream* out) { *out << signal_name(ignored.signal_number); }
+
 class ignored_during_wait : public console_run, public testing::WithParamInterface<ignored_case> {};
 
 TEST_P(ignored_during_wait, StaysIgnored) {
@@ -592,6 +594,10 @@ struct stop_case {
     int signal_number;
     bool continued_in_foreground;
 };
+
+void PrintTo(const stop_case& stop, std::ostream* out) {
+    *out << signal_name(stop.signal_number) << (stop.continued_in_foreground ? ", then fg" : ", then bg");
+}
 
 class stop_during_wait : public console_run, public testing::WithParamInterface<stop_case> {};
 

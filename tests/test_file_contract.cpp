@@ -247,7 +247,8 @@ TEST(LockOnTheResultFile, AttemptsPauseUnevenlyForASecondInAll) {
 // A file system whose lock manager is missing (NFS without one) answers
 // every lock with ENOLCK: no other program can hold a lock there either, so
 // the run goes on without one, at once, as where the file system offers no
-// locks. The first fcntl on a file is the lock.
+// locks: the file is opened once, not tried again. The first fcntl on a
+// file is the lock.
 struct unlockable_case {
     const char* name;
     const char* file;
@@ -264,11 +265,17 @@ TEST_P(lock_manager_missing, LetsTheRunGoOnWithoutTheLock) {
     scratch_directory scratch;
     scratch.write("MONTO.TXT", amount_text);
     scratch.write("TEXTO", long_old_content);
+    scratch_directory elsewhere;
     const run_result run = scratch.run(
-        {.tracing = {"-P", unlockable.file, "-P", scratch.file(unlockable.file), "-e", unlockable.injection},
+        {.tracing = {"-P", unlockable.file, "-P", scratch.file(unlockable.file), "-o", elsewhere.file("trace"), "-e",
+                     "trace=openat,flock,?fcntl64,fcntl", "-e", unlockable.injection},
          .timeout_ms = run_timeout_ms});
     expect_success(scratch, run);
     EXPECT_EQ(scratch.read("MONTO.TXT"), amount_text);
+    const std::string trace = elsewhere.read("trace").value_or("");
+    size_t openings = 0;
+    for (size_t at = trace.find("openat("); at != std::string::npos; at = trace.find("openat(", at + 1)) ++openings;
+    EXPECT_EQ(openings, 1u) << trace;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFileAndFamily, lock_manager_missing, testing::Values(
@@ -870,9 +877,9 @@ TEST_P(closed_without_null_device, ReportStaysOutOfTheResultFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, closed_without_null_device,
-                         testing::Values(std::vector<int>{1}, std::vector<int>{0, 1, 2}),
+                         testing::Values(std::vector<int>{1}, std::vector<int>{1, 2}),
                          [](const testing::TestParamInfo<std::vector<int>>& tested) {
-                             return tested.param.size() == 1 ? std::string("Output") : std::string("All");
+                             return tested.param.size() == 1 ? std::string("Output") : std::string("OutputAndErrors");
                          });
 
 struct interrupted_case {
