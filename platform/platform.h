@@ -97,7 +97,8 @@ enum class standard_handle : uint8_t { input, output };
 // counts it as the console.
 bool handle_is_console(standard_handle which);
 
-// Byte-wise, unbuffered output to standard output.
+// Byte-wise, unbuffered output to standard output; a terminal that stops
+// the writes of its background jobs does not stop these.
 void write_console(const char* bytes, size_t count);
 
 // The settings of the console on standard input, kept whole as the system
@@ -113,7 +114,9 @@ bool read_console_settings(console_settings& settings);
 // standard input and waits for one more; the bytes that one key sends count
 // as one keystroke. The console has `usual` as its settings again afterwards,
 // whether a key came, the reading failed or a signal that ends the process
-// arrived during the wait.
+// arrived during the wait, and while the process is stopped during it. A
+// process continued in the foreground waits again; one continued in the
+// background ends the wait and leaves the console to its foreground.
 void wait_for_key(const console_settings& usual);
 
 // A 16-bit value that tells where the system placed the program's code.

@@ -55,6 +55,7 @@ termios settings_to_restore{};
 termios settings_of_the_wait{};
 struct sigaction treatment_before[NSIG]{};
 bool caught[NSIG]{};
+sigset_t signals_handled;
 struct sigaction catching_stops {};
 volatile sig_atomic_t continued_in_background = 0;
 
@@ -141,10 +142,9 @@ bool to_catch(int signal_number) {
 // have ended nor stopped the process. SIGCONT is caught whatever its
 // treatment, which does not change that it continues the process.
 void catch_signals() {
-    sigset_t handled;
-    sigemptyset(&handled);
+    sigemptyset(&signals_handled);
     for (int signal_number = 1; signal_number < NSIG; ++signal_number)
-        if (to_catch(signal_number)) sigaddset(&handled, signal_number);
+        if (to_catch(signal_number)) sigaddset(&signals_handled, signal_number);
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
         caught[signal_number] = false;
         if (!to_catch(signal_number)) continue;
@@ -152,13 +152,16 @@ void catch_signals() {
         if (signal_number != SIGCONT && treatment_before[signal_number].sa_handler == SIG_IGN) continue;
         struct sigaction catching {};
         catching.sa_handler = handler_of(signal_number);
-        catching.sa_mask = handled;
+        catching.sa_mask = signals_handled;
         if (stops_by_default(signal_number)) catching_stops = catching;
         caught[signal_number] = sigaction(signal_number, &catching, nullptr) == 0;
     }
 }
 
+// The signals handled are held off while their treatments are put back, so
+// that no handler runs on a treatment half restored.
 void release_signals() {
+    sigprocmask(SIG_BLOCK, &signals_handled, nullptr);
     for (int signal_number = 1; signal_number < NSIG; ++signal_number)
         if (caught[signal_number]) sigaction(signal_number, &treatment_before[signal_number], nullptr);
 }
@@ -175,9 +178,10 @@ bool wait_until_ready(int handle, short events) {
 
 bool would_block(ssize_t answer) { return answer < 0 && (errno == EAGAIN || errno == EWOULDBLOCK); }
 
-// The signals that the wait blocks apart from its waiting for the key:
-// SIGCONT, whose handler then runs only inside ppoll, so that a run
-// continued in the background is never left waiting.
+// The signal mask before the wait, and the one while it polls for the key:
+// SIGCONT is blocked during the wait except in that poll, so that its
+// handler runs only there and a run continued in the background never goes
+// on to wait.
 sigset_t mask_before_wait;
 sigset_t mask_while_polling;
 
@@ -273,7 +277,8 @@ void wait_for_key(const console_settings& usual) {
     }
 
     // The settings first: a signal that arrives in between still finds them
-    // put back.
+    // put back. A signal held off meanwhile takes effect with the treatment
+    // it had before the wait.
     restore_if_foreground();
     release_signals();
     sigprocmask(SIG_SETMASK, &mask_before_wait, nullptr);

@@ -176,9 +176,9 @@ int64_t monotonic_ms() {
     return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
 }
 
-// Waits until the partner of a file that is not a regular file (the other
-// end of a FIFO, a terminal, a device) lets the handle read or write, at
-// most partner_wait_ms; false when it has not by then. A hang-up or an error
+// Waits until the partner of a FIFO or a device (the other end of the FIFO,
+// whoever types at a terminal, the device itself) lets the handle read or
+// write, at most partner_wait_ms; false when it has not by then. A hang-up or an error
 // counts as ready: the read or the write then tells what happened.
 bool partner_acts(int file, short events) {
     const int64_t deadline = monotonic_ms() + partner_wait_ms;
