@@ -1,6 +1,7 @@
 // The report and the key prompt on a real pseudo-terminal, with the standard
 // handles of the binary on it or redirected.
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -411,7 +412,15 @@ TEST_P(signal_during_wait, PutsTheSettingsBackAndEndsByIt) {
     console.read_until(prompt);
     console.read_until_discarded();
     ASSERT_FALSE(same_settings(console.settings(), before)) << "the wait did not change the settings";
-    ASSERT_EQ(kill(program, signal_number), 0);
+    // The test program runs under the emulator too, which keeps the highest
+    // real-time signals for itself.
+    const int sent = kill(program, signal_number);
+    if (sent != 0 && errno == EINVAL && std::string(TALQUIRO_EMULATOR) != "") {
+        kill(program, SIGKILL);
+        wait_for_ending(program);
+        GTEST_SKIP() << "the emulator carries no signal " << signal_number;
+    }
+    ASSERT_EQ(sent, 0);
     const int ending = wait_for_ending(program);
     ASSERT_NE(ending, -1) << "the run did not end";
     EXPECT_TRUE(WIFSIGNALED(ending));
