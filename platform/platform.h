@@ -37,7 +37,7 @@ using system_handle = intptr_t;
 constexpr system_handle no_handle = -1;
 
 // Opens an existing file without creating it or cutting it, and without
-// waiting for anything. Until it is closed the file is held under a lock
+// waiting for anything, on a handle that is none of the standard handles. Until it is closed the file is held under a lock
 // that keeps other writers out: exclusive for writing, shared for reading;
 // a lock or a sharing restriction of another process in the way answers
 // sharing_refused. A directory, and for writing a file that grants write to
@@ -48,6 +48,12 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
 // to it, and closes it again. A file that another process created meanwhile
 // is left as it is and counts as done.
 outcome create_empty(const char* name);
+
+// How long a read or a write on a file that is not a regular file (a FIFO,
+// a terminal, another device) waits for its partner to send or to take
+// bytes before it answers device_not_ready: as long as someone waits for a
+// printer that does not answer before giving up on it.
+constexpr unsigned partner_wait_ms = 30'000;
 
 // Reads up to `capacity` bytes; `delivered` is 0 at the end of the file.
 outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered);
@@ -79,6 +85,10 @@ outcome identify_file(system_handle handle, file_identity& identity);
 // Waits about that many milliseconds.
 void pause_for(unsigned milliseconds);
 
+// A value that differs from one run to the next and between runs at the
+// same moment: what keeps pauses out of step with other programs.
+uint32_t varying_seed();
+
 // Readies the process before anything else runs: a standard handle that is
 // missing is opened on the null device, so that no file of the run takes
 // its place, and a write past a size limit or into a pipe without a reader
@@ -93,7 +103,8 @@ enum class standard_handle : uint8_t { input, output };
 // counts it as the console.
 bool handle_is_console(standard_handle which);
 
-// Byte-wise, unbuffered output to standard output.
+// Byte-wise, unbuffered output to standard output; a terminal that stops
+// the writes of its background jobs does not stop these.
 void write_console(const char* bytes, size_t count);
 
 // The settings of the console on standard input, kept whole as the system
@@ -109,7 +120,9 @@ bool read_console_settings(console_settings& settings);
 // standard input and waits for one more; the bytes that one key sends count
 // as one keystroke. The console has `usual` as its settings again afterwards,
 // whether a key came, the reading failed or a signal that ends the process
-// arrived during the wait.
+// arrived during the wait, and while the process is stopped during it. A
+// process continued in the foreground waits again; one continued in the
+// background ends the wait and leaves the console to its foreground.
 void wait_for_key(const console_settings& usual);
 
 // A 16-bit value that tells where the system placed the program's code.
