@@ -52,15 +52,37 @@ outcome open_held(const char* name, file_access access, system_handle& handle) {
 }
 
 // Another run of the tool, or another program, may hold the file for a
-// moment: an opening that meets its lock is tried again a few times, about a
+// moment: an opening that meets its lock is tried again a few times, a
 // second in all, before the refusal stands.
 constexpr int sharing_retries = 20;
 constexpr unsigned sharing_retry_pause_ms = 50;
+// Each pause is varied by up to this much, so that the attempts do not fall
+// in step with a program that takes its lock again at a fixed rhythm; the
+// pauses go in pairs that add up to twice the usual one, so the second stays
+// whole.
+constexpr unsigned sharing_retry_spread_ms = 20;
+static_assert(sharing_retries % 2 == 0 && sharing_retry_spread_ms < sharing_retry_pause_ms);
+
+// The next value of a xorshift generator (Marsaglia's shifts 13, 17, 5);
+// `state` is never 0.
+uint32_t next_varying(uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
 
 outcome open_sharing_retried(const char* name, file_access access, system_handle& handle) {
     outcome answer = open_held(name, access, handle);
+    uint32_t state = varying_seed() | 1;
+    unsigned variation = 0;
     for (int retry = 0; retry < sharing_retries && answer == outcome::sharing_refused; ++retry) {
-        pause_for(sharing_retry_pause_ms);
+        if (retry % 2 == 0) {
+            variation = static_cast<unsigned>(next_varying(state) % (2 * sharing_retry_spread_ms + 1));
+            pause_for(sharing_retry_pause_ms - sharing_retry_spread_ms + variation);
+        } else {
+            pause_for(sharing_retry_pause_ms + sharing_retry_spread_ms - variation);
+        }
         answer = open_held(name, access, handle);
     }
     return answer;

@@ -56,22 +56,29 @@ struct file_facts {
 };
 
 // Opens an existing file without creating it or cutting it, and without
-// waiting for anything, and tells its facts. Where the system has sharing
-// restrictions (Windows), one of another process in the way answers
-// sharing_refused here. A file whose kind cannot be learnt is refused:
-// nothing about it is guessed.
+// waiting for anything, on a handle that is none of the standard handles,
+// and tells its facts. Where the system has sharing restrictions (Windows,
+// DOS), one of another process in the way answers sharing_refused here. A
+// file whose kind cannot be learnt is refused: nothing about it is guessed.
 outcome open_existing(const char* name, file_access access, system_handle& handle, file_facts& facts);
 
 // Holds the file just opened, until it is closed, under the locks that other
 // programs of the system honour, which keep other writers out: exclusive for
 // writing, shared for reading. A lock of another process in the way answers
-// sharing_refused. A device has nothing to hold and answers done.
+// sharing_refused. Where the system keeps no such lock, as on a device, the
+// answer is done.
 outcome hold_file(system_handle handle, file_access access);
 
 // Creates the file empty with ordinary attributes, which let its owner write
 // to it, and closes it again. A file that another process created meanwhile
 // is left as it is and counts as done.
 outcome create_empty(const char* name);
+
+// How long a read or a write on a file that is not a regular file (a FIFO,
+// a terminal, another device) waits for its partner to send or to take
+// bytes before it answers device_not_ready: as long as someone waits for a
+// printer that does not answer before giving up on it.
+constexpr unsigned partner_wait_ms = 30'000;
 
 // Reads up to `capacity` bytes; `delivered` is 0 at the end of the file.
 outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered);
@@ -103,6 +110,10 @@ outcome identify_file(system_handle handle, file_identity& identity);
 // Waits about that many milliseconds.
 void pause_for(unsigned milliseconds);
 
+// A value that differs from one run to the next and between runs at the
+// same moment: what keeps pauses out of step with other programs.
+uint32_t varying_seed();
+
 // Readies the process before anything else runs: a standard handle that is
 // missing is opened on the null device, so that no file of the run takes
 // its place. On POSIX a write past a size limit or into a pipe without a
@@ -119,7 +130,8 @@ enum class standard_handle : uint8_t { input, output };
 // another session counts it as the console. On Windows a console handle.
 bool handle_is_console(standard_handle which);
 
-// Byte-wise, unbuffered output to standard output.
+// Byte-wise, unbuffered output to standard output; a terminal that stops
+// the writes of its background jobs does not stop these.
 void write_console(const char* bytes, size_t count);
 
 // The settings of the console on standard input, kept whole as the system
@@ -136,7 +148,10 @@ bool read_console_settings(console_settings& settings);
 // one key sends count as one keystroke. The console has `usual` as its
 // settings again afterwards, whether a key came, the reading failed or the
 // process was ended during the wait: by a signal that ends it on POSIX, by a
-// break of the console on Windows.
+// break of the console on Windows. On POSIX also while the process is
+// stopped during the wait: one continued in the foreground waits again; one
+// continued in the background ends the wait and leaves the console to its
+// foreground.
 void wait_for_key(const console_settings& usual, unsigned pause_ms);
 
 // A 16-bit value that tells where the system placed the program's code: the

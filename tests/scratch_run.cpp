@@ -11,8 +11,10 @@
 #include <ftw.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,6 +69,13 @@ std::string read_all(int handle) {
     return bytes;
 }
 
+// Gives the process a mount namespace of its own in which /dev is an empty
+// directory that only root may write to.
+bool hide_null_device() {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("talquiro-test", "/dev", "tmpfs", 0, "mode=0755") == 0;
+}
+
 // Starts the command in the directory with standard input from /dev/null,
 // in a process group of its own, so that a timeout ends it with whatever it
 // started.
@@ -99,6 +108,7 @@ started_run start_command(const std::string& directory, const std::vector<std::s
         if (chdir(directory.c_str()) != 0) _exit(127);
         if (setup.remove_directory && rmdir(directory.c_str()) != 0) _exit(126);
         if (setup.file_mask >= 0) umask(mode_t(setup.file_mask));
+        if (setup.without_null_device && !hide_null_device()) _exit(125);
         if (!setup.as_root && !become_ordinary_user()) _exit(126);
         if (setup.gate >= 0) {
             char byte;
@@ -262,6 +272,17 @@ bool strace_can_trace() {
     static const bool can = [] {
         scratch_directory scratch;
         return run_command(scratch.path, {"strace", "-o", "/dev/null", "true"}, {}).status == 0;
+    }();
+    return can;
+}
+
+bool null_device_can_be_hidden() {
+    static const bool can = [] {
+        if (geteuid() != 0) return false;
+        const pid_t child = fork();
+        if (child == 0) _exit(hide_null_device() && access("/dev/null", F_OK) != 0 ? 0 : 1);
+        int status = 0;
+        return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }();
     return can;
 }

@@ -34,6 +34,10 @@ struct run_setup {
     std::vector<int> closed_handles{};
     // A descriptor that the run reads one byte from before it starts; -1: none.
     int gate = -1;
+    // The run sees an empty /dev, as in a bare chroot: no null device to put
+    // in the place of a closed standard handle. Needs root and a mount
+    // namespace of its own (null_device_can_be_hidden()).
+    bool without_null_device = false;
 };
 
 // A run that was started and is not finished yet.
@@ -87,3 +91,6 @@ std::vector<std::string> talquiro_command(const std::vector<std::string>& tracin
 
 // Whether strace can trace a process here, as the ordinary user of run().
 bool strace_can_trace();
+
+// Whether a run here can be given an empty /dev of its own.
+bool null_device_can_be_hidden();

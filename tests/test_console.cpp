@@ -1,6 +1,7 @@
 // The report and the key prompt on a real pseudo-terminal, with the standard
 // handles of the binary on it or redirected.
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -294,6 +295,9 @@ struct not_the_console {
     const char* name;
     bool input_redirected;
     launch_setup setup;
+    // Under `stty tostop` the terminal stops a background job that writes to
+    // it, too; the report still goes through.
+    bool stopping_background_writers = false;
 };
 
 void PrintTo(const not_the_console& run, std::ostream* out) { *out << run.name; }
@@ -301,6 +305,11 @@ void PrintTo(const not_the_console& run, std::ostream* out) { *out << run.name; 
 class runs_without_the_console : public console_run, public testing::WithParamInterface<not_the_console> {};
 
 TEST_P(runs_without_the_console, ShowTheReportWithoutPromptOrWait) {
+    if (GetParam().stopping_background_writers) {
+        termios stopping_writers = console.settings();
+        stopping_writers.c_lflag |= TOSTOP;
+        ASSERT_EQ(tcsetattr(console.slave, TCSANOW, &stopping_writers), 0);
+    }
     const termios before = console.settings();
     const int input = GetParam().input_redirected ? open("/dev/null", O_RDONLY) : console.slave;
     const int program = launch(scratch, input, console.slave, fileno(errors), GetParam().setup);
@@ -319,6 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Console, runs_without_the_console, testing::Values(
     // reading it or changing its settings would stop the job, which would
     // never end.
     not_the_console{"BackgroundJob", false, {.background = true}},
+    not_the_console{"BackgroundJobUnderTostop", false, {.background = true}, true},
     // A terminal that the run has from a session it is not part of: the
     // programs of that session read from it meanwhile.
     not_the_console{"OtherSessionsTerminal", false, {.without_controlling_terminal = true}}),
@@ -398,7 +408,15 @@ TEST_P(signal_during_wait, PutsTheSettingsBackAndEndsByIt) {
     console.read_until(prompt);
     console.read_until_discarded();
     ASSERT_FALSE(same_settings(console.settings(), before)) << "the wait did not change the settings";
-    ASSERT_EQ(kill(program, signal_number), 0);
+    // The test program runs under the emulator too, which keeps the highest
+    // real-time signals for itself.
+    const int sent = kill(program, signal_number);
+    if (sent != 0 && errno == EINVAL && std::string(TALQUIRO_EMULATOR) != "") {
+        kill(program, SIGKILL);
+        wait_for_ending(program);
+        GTEST_SKIP() << "the emulator carries no signal " << signal_number;
+    }
+    ASSERT_EQ(sent, 0);
     const int ending = wait_for_ending(program);
     ASSERT_NE(ending, -1) << "the run did not end";
     EXPECT_TRUE(WIFSIGNALED(ending));
@@ -415,23 +433,227 @@ TEST_P(signal_during_wait, PutsTheSettingsBackAndEndsByIt) {
     EXPECT_EQ(written, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EndingSignals, signal_during_wait, testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM),
-                         [](const testing::TestParamInfo<int>& tested) { return std::string(sigabbrev_np(tested.param)); });
+// The signal's name without "SIG", real-time ones counted from the first.
+std::string signal_name(int signal_number) {
+    if (signal_number == SIGRTMIN) return "RTMIN";
+    if (signal_number > SIGRTMIN && signal_number <= SIGRTMAX) return "RTMINplus" + std::to_string(signal_number - SIGRTMIN);
+    return sigabbrev_np(signal_number);
+}
 
-// Started with hang-ups ignored, as nohup does: a hang-up would not have
-// ended the run, and does not end the wait either.
-TEST_F(console_run, IgnoredSignalStaysIgnoredDuringTheWait) {
+// Every signal that ends a process by default and can be caught, whoever
+// sends it: the terminal, a session manager, a timer, a fault, another program.
+INSTANTIATE_TEST_SUITE_P(EndingSignals, signal_during_wait, testing::Values(
+    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU,
+    SIGSTKFLT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX - 1),
+    [](const testing::TestParamInfo<int>& tested) { return signal_name(tested.param); });
+
+// A signal that would not have ended the run does not end the wait either:
+// one ignored by whoever started the run, as nohup ignores hang-ups, and
+// those that the run ignores itself (a write into a pipe without a reader,
+// or past a file-size limit, is refused as any other write).
+struct ignored_case {
+    int signal_number;
+    int ignored_at_start;  // 0: the run starts with the usual treatment
+};
+
+void PrintTo(const ignored_case& ignored, std::ostream* out) { *out << signal_name(ignored.signal_number); }
+
+class ignored_during_wait : public console_run, public testing::WithParamInterface<ignored_case> {};
+
+TEST_P(ignored_during_wait, StaysIgnored) {
+    const ignored_case& ignored = GetParam();
     const termios before = console.settings();
-    const int program = launch(scratch, console.slave, console.slave, fileno(errors), {.ignored_signal = SIGHUP});
+    const int program =
+        launch(scratch, console.slave, console.slave, fileno(errors), {.ignored_signal = ignored.ignored_at_start});
     console.read_until(prompt);
     console.read_until_discarded();
-    ASSERT_EQ(kill(program, SIGHUP), 0);
+    ASSERT_EQ(kill(program, ignored.signal_number), 0);
     console.read_for(300ms);
     EXPECT_TRUE(still_running(program));
     console.type("k");
     EXPECT_EQ(wait_for_end(program), 53);
     EXPECT_TRUE(same_settings(console.settings(), before));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ignored_during_wait, testing::Values(
+    ignored_case{SIGHUP, SIGHUP}, ignored_case{SIGUSR1, SIGUSR1}, ignored_case{SIGTSTP, SIGTSTP},
+    ignored_case{SIGPIPE, 0}, ignored_case{SIGXFSZ, 0}),
+    [](const testing::TestParamInfo<ignored_case>& tested) {
+        return signal_name(tested.param.signal_number) + (tested.param.ignored_at_start != 0 ? "IgnoredAtStart" : "");
+    });
+
+// ---------------------------------------------------------------------------
+// Job control: a session of its own, with the terminal as its controlling
+// terminal, whose leader acts as a shell with job control on the test's
+// word. The run is a job in a process group of its own and starts in the
+// terminal's foreground.
+
+// What the leader tells after the word 'W': how the job changed, and the
+// terminal's settings as the job left them.
+struct job_event {
+    int status;  // as waitpid tells it; -1 when nothing came in time
+    termios settings;
+};
+
+struct job_control_session {
+    pid_t leader = -1;
+    pid_t job = -1;
+    int words = -1;   // from the test to the leader
+    int events = -1;  // from the leader to the test
+
+    ~job_control_session() {
+        if (job > 0) kill(job, SIGKILL);
+        if (words >= 0) close(words);
+        if (events >= 0) close(events);
+        if (leader > 0) waitpid(leader, nullptr, 0);
+    }
+
+    // 'W': wait until the job stops or ends; when it stopped, take the
+    // terminal back and put the shell's settings back, as a shell does.
+    // 'F': make the job the foreground and continue it ("fg").
+    // 'B': continue it in the background ("bg").
+    void say(char word) const { ASSERT_EQ(write(words, &word, 1), 1); }
+
+    job_event next_event() const {
+        job_event event{-1, {}};
+        pollfd ready{events, POLLIN, 0};
+        if (poll(&ready, 1, int(std::chrono::milliseconds(patience).count())) == 1 &&
+            read(events, &event, sizeof event) != ssize_t(sizeof event))
+            event.status = -1;
+        return event;
+    }
+};
+
+[[noreturn]] void lead_session(const scratch_directory& scratch, int terminal, int errors, int words, int events) {
+    setsid();
+    ioctl(terminal, TIOCSCTTY, 0);
+    // As an interactive shell: the terminal's signals do not stop it.
+    for (const int signal_number : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(signal_number, SIG_IGN);
+    termios shell_settings{};
+    tcgetattr(terminal, &shell_settings);
+    const pid_t job = fork();
+    if (job == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(terminal, getpid());
+        dup2(terminal, STDIN_FILENO);
+        dup2(terminal, STDOUT_FILENO);
+        dup2(errors, STDERR_FILENO);
+        close(words);
+        close(events);
+        if (chdir(scratch.path.c_str()) != 0) _exit(127);
+        for (const int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ, SIGTTOU, SIGTTIN, SIGTSTP})
+            signal(signal_number, SIG_DFL);
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        replace_process(talquiro_command({}));
+    }
+    setpgid(job, job);
+    (void)!write(events, &job, sizeof job);
+    char word;
+    while (read(words, &word, 1) == 1) {
+        if (word == 'F') {
+            tcsetpgrp(terminal, job);
+            kill(-job, SIGCONT);
+        } else if (word == 'B') {
+            kill(-job, SIGCONT);
+        } else if (word == 'W') {
+            job_event event{0, {}};
+            while (waitpid(job, &event.status, WUNTRACED) == -1 && errno == EINTR) {}
+            tcgetattr(terminal, &event.settings);
+            if (WIFSTOPPED(event.status)) {
+                tcsetpgrp(terminal, getpgrp());
+                tcsetattr(terminal, TCSANOW, &shell_settings);
+            }
+            (void)!write(events, &event, sizeof event);
+            if (!WIFSTOPPED(event.status)) _exit(0);
+        }
+    }
+    kill(-job, SIGKILL);
+    waitpid(job, nullptr, 0);
+    _exit(0);
+}
+
+void start_job(job_control_session& session, const scratch_directory& scratch, int terminal, int errors) {
+    int words[2], events[2];
+    ASSERT_EQ(pipe2(words, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(events, O_CLOEXEC), 0);
+    session.leader = fork();
+    if (session.leader == 0) {
+        close(words[1]);
+        close(events[0]);
+        lead_session(scratch, terminal, errors, words[0], events[1]);
+    }
+    close(words[0]);
+    close(events[1]);
+    session.words = words[1];
+    session.events = events[0];
+    ASSERT_EQ(read(session.events, &session.job, sizeof session.job), ssize_t(sizeof session.job));
+}
+
+// A stop during the key wait: SIGTSTP and SIGTTIN put the terminal back
+// before the run stops; SIGSTOP cannot be caught, but the shell puts its own
+// settings back. Continued in the foreground, the run sets the wait's
+// settings again and waits for its key; continued in the background, it
+// ends without waiting and leaves the terminal alone.
+struct stop_case {
+    int signal_number;
+    bool continued_in_foreground;
+};
+
+void PrintTo(const stop_case& stop, std::ostream* out) {
+    *out << signal_name(stop.signal_number) << (stop.continued_in_foreground ? ", then fg" : ", then bg");
+}
+
+class stop_during_wait : public console_run, public testing::WithParamInterface<stop_case> {};
+
+TEST_P(stop_during_wait, PutsTheSettingsBackAndTakesUpTheWaitInTheForeground) {
+    const stop_case& stop = GetParam();
+    const termios before = console.settings();
+    job_control_session session;
+    start_job(session, scratch, console.slave, fileno(errors));
+    std::string shown = console.read_until(prompt);
+    shown += console.read_until_discarded();
+    ASSERT_EQ(console.settings().c_lflag & ECHO, 0u) << "the wait did not begin";
+
+    ASSERT_EQ(kill(session.job, stop.signal_number), 0);
+    session.say('W');
+    const job_event stopped = session.next_event();
+    ASSERT_NE(stopped.status, -1) << "the run did not stop";
+    ASSERT_TRUE(WIFSTOPPED(stopped.status));
+    if (stop.signal_number != SIGSTOP) {
+        EXPECT_TRUE(same_settings(stopped.settings, before)) << "the terminal was left as the wait set it";
+    }
+
+    if (stop.continued_in_foreground) {
+        session.say('F');
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while ((console.settings().c_lflag & ECHO) != 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(console.settings().c_lflag & ECHO, 0u) << "the wait's settings were not set again";
+        shown += console.read_for(300ms);
+        EXPECT_EQ(without_addresses(shown), location_report("File not found") + prompt) << "the wait ended";
+        console.type("k");
+    } else {
+        session.say('B');
+    }
+    session.say('W');
+    const job_event ended = session.next_event();
+    ASSERT_NE(ended.status, -1) << "the run did not end";
+    EXPECT_FALSE(WIFSTOPPED(ended.status)) << "stopped again by signal " << WSTOPSIG(ended.status);
+    EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 53);
+    shown += console.read_for(100ms);
+    EXPECT_EQ(without_addresses(shown), location_report("File not found") + prompt + "\r\n");
+    EXPECT_TRUE(same_settings(console.settings(), before));
+    EXPECT_EQ(read_file(errors), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(JobControl, stop_during_wait, testing::Values(
+    stop_case{SIGTSTP, true}, stop_case{SIGTSTP, false}, stop_case{SIGSTOP, true}, stop_case{SIGSTOP, false},
+    stop_case{SIGTTIN, true}, stop_case{SIGTTIN, false}),
+    [](const testing::TestParamInfo<stop_case>& tested) {
+        return signal_name(tested.param.signal_number) +
+               (tested.param.continued_in_foreground ? "ThenForeground" : "ThenBackground");
+    });
 
 // Each call that the run makes on the terminal (the console test, the
 // settings, the writes, the discarding and the wait) answers once as

@@ -209,12 +209,13 @@ TEST(RefusedRead, OtherRefusalFailsWith75) {
     unlink(name);
 }
 
-// An empty pipe that may not wait stands for a file another process holds.
+// An empty socket that may not wait stands for a file another process
+// holds (a FIFO or a device would be waited for).
 TEST(RefusedRead, LockedDataFailsWith70BeforeInsideAndAfterTheField) {
     for (const std::string& bytes : {""s, std::string(600, '1'), "12 "s}) {
         SCOPED_TRACE(bytes.size());
         int ends[2];
-        ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
         ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         EXPECT_EQ(gather_from_handle(ends[0]), 70);
         close(ends[0]);

@@ -6,10 +6,12 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <set>
@@ -21,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/platform.h"
 #include "tests/report_text.h"
 #include "tests/scratch_run.h"
 
@@ -196,6 +199,103 @@ TEST(LockOnTheResultFile, ReleasedDuringTheWaitLetsTheRunWrite) {
     let_go(holder);
     expect_success(scratch, finish(started));
 }
+
+// The pauses between the attempts vary, so that they do not fall in step
+// with a program that takes its lock again at a fixed rhythm, and still add
+// up to a second; two runs pause differently. strace shows each pause.
+std::vector<long long> pauses_in(const std::string& trace) {
+    std::vector<long long> pauses;
+    size_t start = 0;
+    while ((start = trace.find("tv_sec=", start)) != std::string::npos) {
+        const long long seconds = std::atoll(trace.c_str() + start + 7);
+        const size_t nanoseconds = trace.find("tv_nsec=", start);
+        if (nanoseconds == std::string::npos) break;
+        pauses.push_back(seconds * 1'000'000'000 + std::atoll(trace.c_str() + nanoseconds + 8));
+        start = trace.find('\n', nanoseconds);
+    }
+    return pauses;
+}
+
+TEST(LockOnTheResultFile, AttemptsPauseUnevenlyForASecondInAll) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    std::vector<std::vector<long long>> pauses_of_runs;
+    for (int each = 0; each < 2; ++each) {
+        scratch_directory scratch;
+        scratch.write("MONTO.TXT", amount_text);
+        scratch.write("TEXTO", old_words);
+        scratch_directory elsewhere;
+        partner holder = hold_lock(scratch.file("TEXTO"), lock_kinds[0]);
+        const run_result run = scratch.run(
+            {.tracing = {"-o", elsewhere.file("trace"), "-e", "trace=?nanosleep,?clock_nanosleep,?clock_nanosleep_time64"},
+             .timeout_ms = run_timeout_ms});
+        let_go(holder);
+        expect_failure(run, "Permission denied", 70);
+        const std::vector<long long> pauses = pauses_in(elsewhere.read("trace").value_or(""));
+        ASSERT_EQ(pauses.size(), 20u);
+        long long total = 0;
+        for (const long long pause : pauses) {
+            total += pause;
+            EXPECT_GE(pause, 30'000'000);
+            EXPECT_LE(pause, 70'000'000);
+        }
+        EXPECT_EQ(total, 1'000'000'000);
+        EXPECT_NE(std::set<long long>(pauses.begin(), pauses.end()).size(), 1u) << "every pause is alike";
+        pauses_of_runs.push_back(pauses);
+    }
+    EXPECT_NE(pauses_of_runs[0], pauses_of_runs[1]);
+}
+
+// A file system whose lock manager is missing (NFS without one) answers
+// every lock with ENOLCK: no other program can hold a lock there either, so
+// the run goes on without one, at once, as where the file system offers no
+// locks: the file is opened once, not tried again. The lock is the third
+// fcntl on a regular file, after the two that let its reads and writes wait
+// once it is open.
+struct unlockable_case {
+    const char* name;
+    const char* file;
+    const char* injection;
+};
+
+void PrintTo(const unlockable_case& unlockable, std::ostream* out) { *out << unlockable.name; }
+
+class lock_manager_missing : public testing::TestWithParam<unlockable_case> {};
+
+TEST_P(lock_manager_missing, LetsTheRunGoOnWithoutTheLock) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    const unlockable_case& unlockable = GetParam();
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    scratch.write("TEXTO", long_old_content);
+    scratch_directory elsewhere;
+    const run_result run = scratch.run(
+        {.tracing = {"-P", unlockable.file, "-P", scratch.file(unlockable.file), "-o", elsewhere.file("trace"), "-e",
+                     "trace=openat,flock,?fcntl64,fcntl", "-e", unlockable.injection},
+         .timeout_ms = run_timeout_ms});
+    expect_success(scratch, run);
+    EXPECT_EQ(scratch.read("MONTO.TXT"), amount_text);
+    const std::string trace = elsewhere.read("trace").value_or("");
+    size_t openings = 0;
+    for (size_t at = trace.find("openat("); at != std::string::npos; at = trace.find("openat(", at + 1)) ++openings;
+    EXPECT_EQ(openings, 1u) << trace;
+    // The refusal fell on the lock itself.
+    bool lock_refused = false;
+    for (size_t start = 0, end; start < trace.size(); start = end + 1) {
+        end = std::min(trace.find('\n', start), trace.size());
+        const std::string entry = trace.substr(start, end - start);
+        const bool is_lock = entry.find("F_OFD_SETLK") != std::string::npos || entry.rfind("flock(", 0) == 0;
+        lock_refused = lock_refused || (is_lock && entry.find("ENOLCK") != std::string::npos &&
+                                        entry.find("(INJECTED)") != std::string::npos);
+    }
+    EXPECT_TRUE(lock_refused) << trace;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFileAndFamily, lock_manager_missing, testing::Values(
+    unlockable_case{"AmountFileFlock", "MONTO.TXT", "inject=flock:error=ENOLCK"},
+    unlockable_case{"AmountFileOpenFileLock", "MONTO.TXT", "inject=?fcntl64,fcntl:error=ENOLCK:when=3"},
+    unlockable_case{"ResultFileFlock", "TEXTO", "inject=flock:error=ENOLCK"},
+    unlockable_case{"ResultFileOpenFileLock", "TEXTO", "inject=?fcntl64,fcntl:error=ENOLCK:when=3"}),
+    [](const testing::TestParamInfo<unlockable_case>& tested) { return std::string(tested.param.name); });
 
 // What another program sees of the run's own locks while it reads the amount
 // file or writes the result file: the system call in between is delayed.
@@ -441,6 +541,144 @@ TEST(ResultFile, FifoWithAReaderGetsTheLine) {
     EXPECT_EQ(run.status, 0);
 }
 
+// A partner that never acts: a FIFO as the amount file whose writer keeps
+// it open and sends nothing, a FIFO as the result file whose reader never
+// reads once the pipe is full, a terminal as the amount file where nobody
+// types. Each read or write waits partner_wait_ms for it, then the run
+// fails as a device that does not answer.
+partner silent_writer(const std::string& fifo) {
+    return start_partner([&](const partner_ends& ends) {
+        // Open for reading too, so that the opening does not wait.
+        tell_ready(ends, open(fifo.c_str(), O_RDWR) >= 0);
+        wait_for_release(ends);
+    });
+}
+
+partner reader_that_never_reads(const std::string& fifo) {
+    return start_partner([&](const partner_ends& ends) {
+        const int handle = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        const std::string block(4096, 'f');
+        while (write(handle, block.data(), block.size()) > 0) {}
+        while (write(handle, "f", 1) > 0) {}
+        tell_ready(ends, handle >= 0 && errno == EAGAIN);
+        wait_for_release(ends);
+    });
+}
+
+// The run of a silent partner's file, and its partner.
+struct silent_partner_run {
+    scratch_directory scratch;
+    partner other{};
+    std::optional<std::string> amount_afterwards;  // nullopt: a FIFO
+    std::optional<std::string> result_afterwards;
+};
+
+void with_silent_writer(silent_partner_run& run) {
+    make_fifo(run.scratch.file("MONTO.TXT"));
+    run.scratch.write("TEXTO", old_words);
+    run.other = silent_writer(run.scratch.file("MONTO.TXT"));
+    run.result_afterwards = old_words;
+}
+
+void with_reader_that_never_reads(silent_partner_run& run) {
+    run.scratch.write("MONTO.TXT", amount_text);
+    make_fifo(run.scratch.file("TEXTO"));
+    run.other = reader_that_never_reads(run.scratch.file("TEXTO"));
+    run.amount_afterwards = amount_text;
+}
+
+void expect_device_timeout(const silent_partner_run& run, const run_result& result) {
+    expect_failure(result, "Device timeout", 24);
+    if (run.amount_afterwards) {
+        EXPECT_EQ(run.scratch.read("MONTO.TXT"), run.amount_afterwards);
+    }
+    if (run.result_afterwards) {
+        EXPECT_EQ(run.scratch.read("TEXTO"), run.result_afterwards);
+    }
+}
+
+// The real wait, for a read and a write at once.
+TEST(SilentPartner, FailsAsADeviceTimeoutAfterTheWait) {
+    using clock = std::chrono::steady_clock;
+    silent_partner_run reading, writing;
+    with_silent_writer(reading);
+    with_reader_that_never_reads(writing);
+    const unsigned timeout_ms = partner_wait_ms + run_timeout_ms;
+    const auto started = clock::now();
+    started_run read_run = reading.scratch.begin({.timeout_ms = timeout_ms});
+    started_run write_run = writing.scratch.begin({.timeout_ms = timeout_ms});
+    const run_result read_result = finish(read_run);
+    const auto read_took = clock::now() - started;
+    const run_result write_result = finish(write_run);
+    const auto both_took = clock::now() - started;
+    // The later partner holds the ends of the earlier one's pipes.
+    let_go(writing.other);
+    let_go(reading.other);
+    {
+        SCOPED_TRACE("reading");
+        expect_device_timeout(reading, read_result);
+        EXPECT_GE(read_took, std::chrono::milliseconds(partner_wait_ms));
+    }
+    {
+        SCOPED_TRACE("writing");
+        expect_device_timeout(writing, write_result);
+        EXPECT_GE(both_took, std::chrono::milliseconds(partner_wait_ms));
+    }
+}
+
+// The same, and the terminal, with strace answering each wait at once that
+// its time is up; the trace shows how long the run asked to wait.
+struct silent_partner_case {
+    const char* name;
+    const char* file;
+    void (*prepare)(silent_partner_run& run);
+};
+
+void PrintTo(const silent_partner_case& silent, std::ostream* out) { *out << silent.name; }
+
+class silent_partner : public testing::TestWithParam<silent_partner_case> {};
+
+TEST_P(silent_partner, IsWaitedForABoundedTime) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    const silent_partner_case& silent = GetParam();
+    silent_partner_run run;
+    silent.prepare(run);
+    scratch_directory elsewhere;
+    const run_result result = run.scratch.run(
+        {.tracing = {"-P", silent.file, "-P", run.scratch.file(silent.file), "-o", elsewhere.file("trace"), "-e",
+                     "trace=?poll,?ppoll", "-e", "inject=?poll,?ppoll:retval=0"},
+         .timeout_ms = run_timeout_ms});
+    if (run.other.process > 0) let_go(run.other);
+    expect_device_timeout(run, result);
+    const std::string trace = elsewhere.read("trace").value_or("");
+    const std::string as_poll = ", " + std::to_string(partner_wait_ms) + ")";
+    const std::string as_ppoll = "{tv_sec=" + std::to_string(partner_wait_ms / 1000) + ", tv_nsec=0}";
+    EXPECT_TRUE(trace.find(as_poll) != std::string::npos || trace.find(as_ppoll) != std::string::npos) << trace;
+}
+
+// A terminal as the amount file, that the ordinary user of the run may read.
+// The terminal stays open for as long as the test program runs.
+void with_terminal_nobody_types_at(silent_partner_run& run) {
+    static const int master = [] {
+        const int opened = posix_openpt(O_RDWR | O_NOCTTY);
+        if (opened >= 0 && (grantpt(opened) != 0 || unlockpt(opened) != 0)) return -1;
+        return opened;
+    }();
+    ASSERT_GE(master, 0) << "no pseudo-terminal";
+    const char* terminal = ptsname(master);
+    ASSERT_NE(terminal, nullptr);
+    chmod(terminal, 0666);
+    ASSERT_EQ(symlink(terminal, run.scratch.file("MONTO.TXT").c_str()), 0);
+    run.scratch.write("TEXTO", old_words);
+    run.result_afterwards = old_words;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPartner, silent_partner, testing::Values(
+    silent_partner_case{"AmountFifoWriter", "MONTO.TXT", with_silent_writer},
+    silent_partner_case{"ResultFifoReader", "TEXTO", with_reader_that_never_reads},
+    silent_partner_case{"AmountTerminal", "MONTO.TXT", with_terminal_nobody_types_at}),
+    [](const testing::TestParamInfo<silent_partner_case>& tested) { return std::string(tested.param.name); });
+
 // ---------------------------------------------------------------------------
 // Result files that grant write to nobody, run as root (the ordinary user's
 // case is among the failure reports).
@@ -652,6 +890,35 @@ TEST(ClosedStandardOutput, ReportStaysOutOfTheResultFile) {
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(scratch.read("TEXTO"), "");
 }
+
+// The same where no null device can take the place of the closed handles,
+// as in a bare chroot: the run's files still never take descriptors 0 to 2,
+// and the report is lost instead of landing in the result file.
+class closed_without_null_device : public testing::TestWithParam<std::vector<int>> {};
+
+TEST_P(closed_without_null_device, ReportStaysOutOfTheResultFile) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    if (!null_device_can_be_hidden()) GTEST_SKIP() << "needs root and a mount namespace of its own";
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    scratch.write("TEXTO", old_words);
+    // The trace goes where the run may write it: there is no /dev/null.
+    scratch_directory elsewhere;
+    std::vector<std::string> tracing = traced_files(scratch);
+    tracing.insert(tracing.end(), {"-o", elsewhere.file("trace"), "-e", "inject=write:error=ENXIO:when=1"});
+    const run_result run =
+        scratch.run({.tracing = tracing, .closed_handles = GetParam(), .without_null_device = true});
+    EXPECT_EQ(run.status, 68);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(scratch.read("TEXTO"), "");
+    EXPECT_EQ(scratch.read("MONTO.TXT"), amount_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, closed_without_null_device,
+                         testing::Values(std::vector<int>{1}, std::vector<int>{1, 2}),
+                         [](const testing::TestParamInfo<std::vector<int>>& tested) {
+                             return tested.param.size() == 1 ? std::string("Output") : std::string("OutputAndErrors");
+                         });
 
 struct interrupted_case {
     const char* file;

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,9 +107,10 @@ outcome refusal_of(const char* name) {
 // The descriptor that a handle of the interface holds.
 int descriptor(system_handle handle) { return static_cast<int>(handle); }
 
-// A file system that offers no lock of a family on a file: then no other
-// process can hold one there either.
-bool lock_unsupported(int number) { return number == EINVAL || number == EOPNOTSUPP; }
+// A file system that offers no lock of a family on a file, or whose lock
+// manager is missing (ENOLCK): then no other process can hold one there
+// either.
+bool lock_unsupported(int number) { return number == EINVAL || number == EOPNOTSUPP || number == ENOLCK; }
 
 // The lock that another process holds, or whatever else refused the lock.
 outcome lock_refusal(int handle) {
@@ -134,18 +137,68 @@ outcome lock_whole_file(int file, file_access access) {
 }
 
 // Learns the facts of a file just opened. A file whose kind cannot be learnt
-// is refused: nothing about it is guessed.
+// is refused: nothing about it is guessed. A FIFO or a device stays
+// non-blocking, so that its reads and writes wait for their partner only as
+// long as partner_wait_ms.
 outcome settle_opened(int file, file_facts& facts) {
     struct stat info {};
     if (retry_interrupted([&] { return fstat(file, &info); }) != 0) return refusal_on(file);
     facts.kind = S_ISREG(info.st_mode) ? file_kind::regular : S_ISDIR(info.st_mode) ? file_kind::directory
                                                                                       : file_kind::other;
     facts.read_only = S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0;
-    // The opening alone did not wait; the reads and writes do, as on any file.
+    if (is_device(info)) return outcome::done;
+    // The opening alone did not wait; the reads and writes of a file on a
+    // disk do, as on any file.
     const int status = retry_interrupted([&] { return fcntl(file, F_GETFL); });
     if (status < 0 || retry_interrupted([&] { return fcntl(file, F_SETFL, status & ~O_NONBLOCK); }) != 0)
         return refusal_on(file);
     return outcome::done;
+}
+
+// Moves a file just opened above the standard handles, whatever is missing
+// among them: a report written to standard output never lands in a file of
+// the run. Returns the descriptor, or -1 with the opened one closed.
+int above_standard_handles(int opened) {
+    if (opened > STDERR_FILENO) return opened;
+    const int moved = retry_interrupted([&] { return fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1); });
+    const int number = errno;
+    close(opened);
+    errno = number;
+    return moved;
+}
+
+int64_t monotonic_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// Waits until the partner of a FIFO or a device (the other end of the FIFO,
+// whoever types at a terminal, the device itself) lets the handle read or
+// write, at most partner_wait_ms; false when it has not by then. A hang-up or an error
+// counts as ready: the read or the write then tells what happened.
+bool partner_acts(int file, short events) {
+    const int64_t deadline = monotonic_ms() + partner_wait_ms;
+    int left = static_cast<int>(partner_wait_ms);
+    for (;;) {
+        pollfd watched{file, events, 0};
+        const int ready = poll(&watched, 1, left);
+        if (ready == 0) return false;
+        // An error of the wait itself is left to the read or the write.
+        if (ready > 0 || errno != EINTR) return true;
+        const int64_t remaining = deadline - monotonic_ms();
+        if (remaining <= 0) return false;
+        left = static_cast<int>(remaining);
+    }
+}
+
+// Whether the last call on the handle met a FIFO or a device that was not
+// ready, rather than a lock in the way.
+bool partner_not_ready(int file) {
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    const bool on_device = handle_on_device(file);
+    errno = EAGAIN;
+    return on_device;
 }
 
 }  // namespace
@@ -156,11 +209,12 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
     // reading that nobody writes reads as ended.
     const int flags =
         (access == file_access::reading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    const int opened = retry_interrupted([&] { return open(name, flags); });
-    if (opened < 0) return refusal_of(name);
+    const int first = retry_interrupted([&] { return open(name, flags); });
+    if (first < 0) return refusal_of(name);
+    const int opened = above_standard_handles(first);
+    if (opened < 0) return refusal(errno, name_on_device(name));
     const outcome settled = settle_opened(opened, facts);
     if (settled != outcome::done) {
-        // Closing gives up the locks that were taken.
         close(opened);
         return settled;
     }
@@ -197,10 +251,15 @@ outcome create_empty(const char* name) {
 
 outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered) {
     const int file = descriptor(handle);
-    const ssize_t count = retry_interrupted([&] { return read(file, buffer, capacity); });
-    if (count < 0) return refusal_on(file);
-    delivered = static_cast<size_t>(count);
-    return outcome::done;
+    for (;;) {
+        const ssize_t count = retry_interrupted([&] { return read(file, buffer, capacity); });
+        if (count >= 0) {
+            delivered = static_cast<size_t>(count);
+            return outcome::done;
+        }
+        if (!partner_not_ready(file)) return refusal_on(file);
+        if (!partner_acts(file, POLLIN)) return outcome::device_not_ready;
+    }
 }
 
 outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, size_t& written) {
@@ -218,6 +277,10 @@ outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, si
     }
     while (written < count) {
         const ssize_t taken = retry_interrupted([&] { return write(file, bytes + written, count - written); });
+        if (taken < 0 && partner_not_ready(file)) {
+            if (!partner_acts(file, POLLOUT)) return outcome::device_not_ready;
+            continue;
+        }
         if (taken < 0) return refusal_on(file);
         if (taken == 0) return outcome::disk_full;
         written += static_cast<size_t>(taken);

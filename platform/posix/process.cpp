@@ -27,6 +27,15 @@ void pause_for(unsigned milliseconds) {
     retry_interrupted([&] { return nanosleep(&left, &left); });
 }
 
+uint32_t varying_seed() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    // Knuth's multiplicative constant spreads the process id over the bits
+    // that runs started in the same nanosecond would have alike.
+    return static_cast<uint32_t>(getpid()) * 2654435761u ^ static_cast<uint32_t>(now.tv_nsec) ^
+           static_cast<uint32_t>(now.tv_sec);
+}
+
 void prepare_process() {
     for (int handle = STDIN_FILENO; handle <= STDERR_FILENO; ++handle) {
         if (retry_interrupted([&] { return fcntl(handle, F_GETFD); }) >= 0 || errno != EBADF) continue;

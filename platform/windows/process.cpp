@@ -60,6 +60,12 @@ void end_of_replacing(system_handle file) {
     ReleaseSRWLockExclusive(&replacing);
 }
 
+uint32_t varying_seed() {
+    // Knuth's multiplicative constant spreads the process id over the bits
+    // that the milliseconds since the system's start leave alike.
+    return GetCurrentProcessId() * 2654435761u ^ GetTickCount();
+}
+
 void prepare_process() {
     // A failing medium is answered to the call that met it, with no window
     // asking the user what to do: the failure report tells what happened.
