@@ -66,6 +66,7 @@ set(talquiro_copyright ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright)
 if(talquiro_static)
   file(READ debian/copyright copyright_text)
   file(READ packaging/static-contents.txt static_contents)
+  string(STRIP "${static_contents}" static_contents)
   string(REGEX REPLACE "\nComment:[^\n]*(\n [^\n]*)*" "\nComment: ${static_contents}" copyright_text
          "${copyright_text}")
   string(REGEX REPLACE "\n$" "" copyright_text "${copyright_text}")
