@@ -105,11 +105,10 @@ int main(int argc, char **argv)
 
     int status;
     for (int attempt = 1;; ++attempt) {
-        /* A TEXTO left by an earlier run must never pass for this run's words. */
-        if (remove("TEXTO") != 0 && errno != ENOENT) {
-            perror("TEXTO");
-            return 2;
-        }
+        /* A TEXTO left by an earlier run must never pass for this run's words.
+         * One that cannot be removed is replaced by talquiro, or talquiro
+         * fails and says why; either way the status tells. */
+        (void)remove("TEXTO");
         status = run_talquiro(tool);
         if (status == -1) {
             fprintf(stderr, "talquiro could not be started: %s\n", strerror(errno));

@@ -101,7 +101,8 @@
 
            PERFORM VARYING ATTEMPT FROM 1 BY 1 UNTIL ATTEMPT > TRIES
       *> A TEXTO left by an earlier run must never pass for this
-      *> run's words.
+      *> run's words. One that cannot be removed is replaced by
+      *> talquiro, or talquiro fails and says why: the status tells.
                CALL "CBL_DELETE_FILE" USING "TEXTO"
                CALL "SYSTEM" USING SHELL-COMMAND
                PERFORM DECODE-WAIT-STATUS

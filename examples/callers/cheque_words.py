@@ -28,9 +28,11 @@ def cheque_words(directory, amount, tool):
         file.write(amount + "\r\n")
     for attempt in range(1, TRIES + 1):
         # A TEXTO left by an earlier run must never pass for this run's words.
+        # One that cannot be removed is replaced by talquiro, or talquiro
+        # fails and says why; either way the status tells.
         try:
             os.remove(texto)
-        except FileNotFoundError:
+        except OSError:
             pass
         # The report comes on standard output. Capturing it also means that
         # standard output is not the terminal, so talquiro never waits for a

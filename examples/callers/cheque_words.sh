@@ -26,7 +26,9 @@ printf '%s\r\n' "$2" > MONTO.TXT
 tries=1
 while :; do
     # A TEXTO left by an earlier run must never pass for this run's words.
-    rm -f TEXTO
+    # One that cannot be removed is replaced by talquiro, or talquiro fails
+    # and says why; either way the status tells.
+    rm -f TEXTO 2>/dev/null || :
     # The report comes on standard output. Capturing it also means that
     # standard output is not the terminal, so talquiro never waits for a key.
     if report="$("$tool")"; then
