@@ -42,6 +42,10 @@ if [ -n "$emulator" ]; then
 fi
 TALQUIRO="$(caller_path "$tool")"
 export TALQUIRO
+# A caller that runs talquiro from the PATH finds it there too.
+if [ "$windows" = no ]; then
+    PATH="$(dirname "$tool"):$PATH"
+fi
 
 # The caller's lines as text: CR LF and LF alike end a line, the report's
 # empty lines are left out, and the first half of a failure address, where
