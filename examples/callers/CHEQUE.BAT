@@ -4,7 +4,7 @@ REM Writes AMOUNT to MONTO.TXT in the current directory, runs TALQUIRO there
 REM and shows the words of TEXTO. On a failure it shows talquiro's report.
 REM Run it in a directory of its own for each cheque: two runs in one
 REM directory would replace each other's files. TALQUIRO.EXE is found on
-REM the PATH.
+REM the PATH. AMOUNT is a plain decimal amount such as 1234.56.
 IF "%1"=="" GOTO USAGE
 
 REM The amount file: one line, ended by CR LF, as ECHO writes it.
@@ -17,8 +17,8 @@ SET TRIES=
 :TRY
 SET TRIES=%TRIES%X
 REM A TEXTO left by an earlier run must never pass for this run's words.
-REM (IF EXIST finds files only, never a directory, which DEL would empty.)
-IF EXIST TEXTO DEL TEXTO
+REM TEXTO\NUL exists when TEXTO is a directory, which DEL would empty.
+IF EXIST TEXTO IF NOT EXIST TEXTO\NUL DEL TEXTO
 REM The report comes on standard output: redirected to REPORT.TXT it is
 REM kept, and since standard output is then not the console, TALQUIRO
 REM never waits for a key.

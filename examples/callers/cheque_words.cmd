@@ -7,7 +7,9 @@ rem talquiro's status.
 rem
 rem Give every cheque a directory of its own: two runs in one directory would
 rem replace each other's files. The program run is the one TALQUIRO names if it
-rem is set (a full path), else talquiro from the PATH.
+rem is set (a full path), else talquiro from the PATH. AMOUNT is a plain
+rem decimal amount such as 1234.56, free of the characters that cmd takes
+rem for its own, such as the ampersand.
 setlocal
 if "%~2"=="" (
     >&2 echo usage: cheque_words DIRECTORY AMOUNT

@@ -1,8 +1,8 @@
 # Usage: cheque_words.ps1 DIRECTORY AMOUNT
 # Writes AMOUNT to MONTO.TXT in DIRECTORY, runs talquiro there and writes the
 # words of TEXTO to the output, without the CR LF that ends the line. On a
-# failure it writes the status and talquiro's report as an error and exits
-# with talquiro's status. For Windows PowerShell 5.1 and PowerShell 7.
+# failure it writes the status and talquiro's report on standard error and
+# exits with talquiro's status. For Windows PowerShell 5.1 and PowerShell 7.
 #
 # Give every cheque a directory of its own: two runs in one directory would
 # replace each other's files. The program run is $env:TALQUIRO if it is set
