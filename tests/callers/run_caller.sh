@@ -30,6 +30,7 @@ failures=0
 # machine's root as drive Z:.
 caller_path() {
     if [ "$windows" = yes ]; then
+        # shellcheck disable=SC1003
         printf 'Z:%s' "$1" | tr / '\\'
     else
         printf '%s' "$1"
@@ -129,6 +130,7 @@ wait_for() {
 hold() {
     if [ "$windows" = no ]; then
         : > "$1/MONTO.TXT"
+        # shellcheck disable=SC2016
         flock --exclusive "$1/MONTO.TXT" \
             sh -c 'touch "$1/locked"; until [ -e "$1/release" ]; do sleep 0.1; done' sh "$scratch" &
     else
@@ -138,7 +140,10 @@ hold() {
         $wine cmd /c "$(caller_path "$scratch/hold.cmd") $(caller_path "$scratch") > $(caller_path "$1/TEXTO")" &
     fi
     holder=$!
-    wait_for test -e "$scratch/locked"
+    if ! wait_for test -e "$scratch/locked"; then
+        echo "the other program never held the file" >&2
+        exit 1
+    fi
 }
 
 # The caller meets 70 once, says that it tries again, and once the file is
