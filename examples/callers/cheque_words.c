@@ -23,14 +23,13 @@ extern char **environ;
 
 enum { busy = 70, tries = 3 };  /* 70: another program holds MONTO.TXT or TEXTO */
 
-/* The words are at most a few hundred bytes, the report a few lines: the
- * pipe holds all of it, so talquiro never waits for this program to read. */
+/* The words are at most a few hundred bytes, the report a few lines. */
 static char report[4096];
 static char words[1024];
 
 /* Starts talquiro in the current directory with its standard output on a
  * pipe, reads the report from it into `report` and returns the wait status,
- * or -1 when talquiro could not be started. */
+ * or -1 when talquiro could not be started or waited for. */
 static int run_talquiro(const char *tool)
 {
     int channel[2];
@@ -54,11 +53,13 @@ static int run_talquiro(const char *tool)
         return -1;
     }
     size_t length = 0;
-    ssize_t got;
-    while ((got = read(channel[0], report + length, sizeof report - 1 - length)) > 0 ||
-           (got < 0 && errno == EINTR))
+    for (;;) {
+        ssize_t got = read(channel[0], report + length, sizeof report - 1 - length);
         if (got > 0)
             length += (size_t)got;
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
     report[length] = '\0';
     close(channel[0]);
     int status;

@@ -20,7 +20,8 @@ while :; do
     *) break ;;
     esac
 done
-tool="$1"
+# The callers run talquiro from the cheque's directory: its absolute path.
+tool="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 shift
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -91,8 +92,9 @@ while IFS='|' read -r case amount words; do
     case_directory "$case"
     run "$@"
     expect "$amount" 0 "$words" ""
-    if [ "$(cat "$scratch/$case/TEXTO")" != "$(printf '%s\r' "$words")" ]; then
-        fail "$amount" "TEXTO holds [$(cat "$scratch/$case/TEXTO")]"
+    texto="$(cat "$scratch/$case/TEXTO" 2>/dev/null || :)"
+    if [ "$texto" != "$(printf '%s\r' "$words")" ]; then
+        fail "$amount" "TEXTO holds [$texto]"
     fi
 done <<'CASES'
 cents|1234.56|  $  UN MIL DOSCIENTOS TREINTA Y CUATRO CON 56/100
