@@ -67,7 +67,9 @@ size_t decode_utf16(file_channel& channel, size_t start, size_t fill) {
     uint8_t* bytes = channel.buffer;
     const bool little_endian = channel.form == text_form::utf16_little_endian;
     const auto unit_at = [&](size_t at) -> unsigned {
-        return little_endian ? bytes[at] | bytes[at + 1] << 8 : bytes[at] << 8 | bytes[at + 1];
+        const unsigned first = bytes[at];
+        const unsigned second = bytes[at + 1];
+        return little_endian ? first | second << 8 : first << 8 | second;
     };
     size_t decoded = 0;
     size_t at = start;
