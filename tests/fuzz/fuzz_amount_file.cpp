@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "numbers/extended.h"
@@ -20,8 +21,26 @@ bool is_reading_failure(failure_code code) {
     return code == 5 || code == 6 || code == 13 || code == 14 || code == 62;
 }
 
+// The characters of the file: after a UTF-8 mark its bytes; after a UTF-16
+// mark one for each unit (a pair of surrogates only makes one character of
+// two non-blanks, which changes nothing here), each from 128 on as 0xFF, an
+// odd last byte none.
+std::string characters_of(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    const bool little_endian = bytes.substr(0, 2) == "\xFF\xFE";
+    if (!little_endian && bytes.substr(0, 2) != "\xFE\xFF") return std::string(bytes);
+    std::string characters;
+    for (size_t at = 2; at + 1 < bytes.size(); at += 2) {
+        const unsigned low = static_cast<unsigned char>(bytes[little_endian ? at : at + 1]);
+        const unsigned high = static_cast<unsigned char>(bytes[little_endian ? at + 1 : at]);
+        const unsigned unit = high << 8 | low;
+        characters += unit < 0x80 ? static_cast<char>(unit) : '\xFF';
+    }
+    return characters;
+}
+
 bool only_blanks_before_the_end(std::string_view bytes) {
-    for (const char byte : bytes) {
+    for (const char byte : characters_of(bytes)) {
         if (byte == 0x1A) return true;
         if (byte != ' ') return false;
     }
