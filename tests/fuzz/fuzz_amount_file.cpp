@@ -47,34 +47,6 @@ std::string characters_of(std::string_view bytes) {
     return characters;
 }
 
-// The characters of the file: after a UTF-8 mark its bytes; after a UTF-16
-// mark one for each unit, each from 128 on as 0xFF, a high surrogate with
-// the unit after it. The bytes of a character that the end cuts off, an odd
-// last byte or a high surrogate without the unit after it, are none.
-std::string characters_of(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
-    const bool little_endian = bytes.substr(0, 2) == "\xFF\xFE";
-    if (!little_endian && bytes.substr(0, 2) != "\xFE\xFF") return std::string(bytes);
-    const auto unit_at = [&](size_t at) {
-        const unsigned first = static_cast<unsigned char>(bytes[at]);
-        const unsigned second = static_cast<unsigned char>(bytes[at + 1]);
-        return little_endian ? second << 8 | first : first << 8 | second;
-    };
-    std::string characters;
-    for (size_t at = 2; at + 1 < bytes.size();) {
-        const unsigned unit = unit_at(at);
-        size_t size = 2;
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (at + 3 >= bytes.size()) break;
-            const unsigned next = unit_at(at + 2);
-            if (next >= 0xDC00 && next <= 0xDFFF) size = 4;
-        }
-        characters += unit < 0x80 ? static_cast<char>(unit) : '\xFF';
-        at += size;
-    }
-    return characters;
-}
-
 bool only_blanks_before_the_end(std::string_view bytes) {
     for (const char byte : characters_of(bytes)) {
         if (byte == 0x1A) return true;
