@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/amount_spread.h"
+#include <cstdlib>
+
 #include "conversion/amount_words.h"
 #include "conversion/group_words.h"
 #include "numbers/extended.h"
@@ -14,12 +16,13 @@ void convert_amount_spread(benchmark::State& state) {
     set_arithmetic_settings();
     init_word_tables();
     const std::vector<double> amounts = spread_of_amounts();
+    line_text words{};
     size_t next = 0;
     for (auto _ : state) {
-        amount = amounts[next];
+        const double amount = amounts[next];
         next = (next + 1) % amounts.size();
-        convert_amount();
-        benchmark::DoNotOptimize(result_text.data());
+        if (convert_amount(amount, words) != no_failure) std::abort();
+        benchmark::DoNotOptimize(words.bytes);
     }
     state.SetLabel("ns per conversion");
 }

@@ -1,44 +1,54 @@
 // Opening, writing, flushing and closing channels.
 
-#include <cstdlib>
-
 #include "conversion/file_channel.h"
-#include "conversion/file_failures.h"
-#include "failure/report.h"
+#include "failure/file_failures.h"
 #include "platform/platform.h"
 
 namespace {
 
-file_channel* open_channels[256];
-
-// The channel being opened or closed: its record exists, but the step that
-// works on it has not finished.
-file_channel* channel_in_transit = nullptr;
+// The records of the channels; a record is in use while its number is not
+// 0. The main flow has one channel open at a time.
+file_channel records[2];
 
 // Name length the system accepts; the tool's own names are far shorter.
 constexpr size_t longest_name = 255;
 
-void check_number(int number) {
-    if (number < 1 || number > 255) report_failure(52);
+file_channel* open_channel_of(int number) {
+    for (file_channel& record : records)
+        if (record.number == number) return &record;
+    return nullptr;
 }
 
-file_channel& open_channel_of(int number) {
-    check_number(number);
-    file_channel* channel = open_channels[number];
-    if (channel == nullptr) report_failure(52);
-    return *channel;
+// Gives the channel up, whatever the system answers to the closing of its
+// handle. A channel that fails at its opening or its closing is therefore
+// never met again by the clean-up after the report, so the clean-up ends.
+void release(file_channel& channel) {
+    if (channel.handle != no_handle) close_file(channel.handle);
+    channel.handle = no_handle;
+    channel.number = 0;
 }
 
-// Reports the refusal, releasing first the channel being opened or closed. A
-// channel that fails at its closing is therefore never met again by the
-// clean-up after the report, so the clean-up ends; one whose buffer filled
-// while the line was put into it is closed by the clean-up, and the bytes
-// whose write failed are not written again.
-[[noreturn]] void fail_channel(file_step step, outcome answer) {
-    // A failure of the medium ends the run inside failure_for.
-    const failure_code failure = failure_for(step, answer);
-    release_channel_in_transit();
-    report_failure(failure);
+failure_code release_failing(file_channel& channel, file_step step, outcome answer) {
+    release(channel);
+    return failure_for(step, answer);
+}
+
+// Opens the file and holds it. What the tool refuses is decided here, the
+// same on every system and before any lock is asked for: a directory is no
+// file, and a file that grants write to nobody is never written, whatever
+// rights the user running the tool has.
+outcome open_held(const char* name, file_access access, system_handle& handle) {
+    file_facts facts{};
+    outcome answer = open_existing(name, access, handle, facts);
+    if (answer != outcome::done) return answer;
+    const bool refused = facts.kind == file_kind::directory || (access == file_access::writing && facts.read_only);
+    answer = refused ? outcome::access_refused : hold_file(handle, access);
+    if (answer != outcome::done) {
+        // Closing gives up whatever was taken.
+        close_file(handle);
+        handle = no_handle;
+    }
+    return answer;
 }
 
 // Another run of the tool, or another program, may hold the file for a
@@ -63,7 +73,7 @@ uint32_t next_varying(uint32_t& state) {
 }
 
 outcome open_sharing_retried(const char* name, file_access access, system_handle& handle) {
-    outcome answer = open_existing(name, access, handle);
+    outcome answer = open_held(name, access, handle);
     uint32_t state = varying_seed() | 1;
     unsigned variation = 0;
     for (int retry = 0; retry < sharing_retries && answer == outcome::sharing_refused; ++retry) {
@@ -73,21 +83,16 @@ outcome open_sharing_retried(const char* name, file_access access, system_handle
         } else {
             pause_for(sharing_retry_pause_ms + sharing_retry_spread_ms - variation);
         }
-        answer = open_existing(name, access, handle);
+        answer = open_held(name, access, handle);
     }
     return answer;
 }
 
-// The file last opened for reading, whatever names lead to it: the amount
-// file is only ever read, so no name may open it for writing.
-file_identity file_read{};
-bool file_read_known = false;
-
-void open_for_reading(file_channel& channel, const char* name) {
+outcome open_for_reading(file_channel& channel, const char* name, file_read& read) {
     outcome answer = open_sharing_retried(name, file_access::reading, channel.handle);
-    if (answer == outcome::done) answer = identify_file(channel.handle, file_read);
-    if (answer != outcome::done) fail_channel(file_step::open_amount, answer);
-    file_read_known = true;
+    if (answer == outcome::done) answer = identify_file(channel.handle, read.identity);
+    if (answer == outcome::done) read.known = true;
+    return answer;
 }
 
 // An identity that the system could not tell is the same as no other.
@@ -98,119 +103,129 @@ bool same_file(const file_identity& one, const file_identity& other) {
 
 // Refuses a file opened for writing that is the file read before, while its
 // content is still whole.
-void refuse_file_read(const file_channel& channel, file_step step) {
+outcome refuse_file_read(const file_channel& channel, const file_read& read) {
     file_identity identity{};
     const outcome answer = identify_file(channel.handle, identity);
-    if (answer != outcome::done) fail_channel(step, answer);
-    if (file_read_known && same_file(identity, file_read)) fail_channel(step, outcome::access_refused);
+    if (answer != outcome::done) return answer;
+    if (read.known && same_file(identity, read.identity)) return outcome::access_refused;
+    return outcome::done;
 }
 
 // A file that the creation made stays behind, empty, when the opening after
 // it fails.
-void open_for_writing(file_channel& channel, const char* name) {
+failure_code open_for_writing(file_channel& channel, const char* name, const file_read& read) {
     outcome answer = open_sharing_retried(name, file_access::writing, channel.handle);
-    if (answer == outcome::done) return refuse_file_read(channel, file_step::open_result);
-    if (answer != outcome::not_found) fail_channel(file_step::open_result, answer);
+    if (answer == outcome::done) {
+        answer = refuse_file_read(channel, read);
+        if (answer == outcome::done) return no_failure;
+        return release_failing(channel, file_step::open_result, answer);
+    }
+    if (answer != outcome::not_found) return release_failing(channel, file_step::open_result, answer);
     answer = create_empty(name);
-    if (answer != outcome::done) fail_channel(file_step::create_result, answer);
+    if (answer != outcome::done) return release_failing(channel, file_step::create_result, answer);
     answer = open_sharing_retried(name, file_access::writing, channel.handle);
-    if (answer != outcome::done) fail_channel(file_step::open_created_result, answer);
-    refuse_file_read(channel, file_step::open_created_result);
+    if (answer == outcome::done) answer = refuse_file_read(channel, read);
+    if (answer != outcome::done) return release_failing(channel, file_step::open_created_result, answer);
+    return no_failure;
 }
 
-void put_byte(file_channel& channel, uint8_t byte) {
-    if (channel.buffer_position == channel_buffer_size) flush_channel(channel);
+[[nodiscard]] failure_code put_byte(file_channel& channel, uint8_t byte) {
+    if (channel.buffer_position == channel_buffer_size) {
+        if (const failure_code failure = flush_channel(channel)) return failure;
+    }
     channel.buffer[channel.buffer_position++] = byte;
+    return no_failure;
 }
 
 }  // namespace
 
-void open_channel(int number, const char* name, channel_mode mode) {
-    check_number(number);
-    if (open_channels[number] != nullptr) report_failure(55);
+failure_code open_channel(int number, const char* name, channel_mode mode, file_read& read) {
+    if (number < 1 || number > 255) return 52;
+    if (open_channel_of(number) != nullptr) return 55;
 
     // The system is asked for the name in capitals, otherwise exactly as written.
     char system_name[longest_name + 1];
     size_t length = 0;
     for (; name[length] != '\0'; ++length) {
-        if (length == longest_name) report_failure(52);
+        if (length == longest_name) return 52;
         const char letter = name[length];
         system_name[length] = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
     }
     system_name[length] = '\0';
 
-    auto* channel = static_cast<file_channel*>(std::malloc(sizeof(file_channel)));
-    if (channel == nullptr) report_failure(7);
-    *channel = file_channel{};
+    file_channel* channel = open_channel_of(0);
+    if (channel == nullptr) return 7;
     channel->number = static_cast<uint8_t>(number);
     channel->mode = mode;
     channel->handle = no_handle;
+    channel->buffer_position = 0;
     channel->truncate_pending = mode == channel_mode::writing;
-    channel_in_transit = channel;
-    if (mode == channel_mode::reading) open_for_reading(*channel, system_name);
-    else open_for_writing(*channel, system_name);
-    open_channels[number] = channel;
-    channel_in_transit = nullptr;
+    if (mode == channel_mode::writing) return open_for_writing(*channel, system_name, read);
+    const outcome answer = open_for_reading(*channel, system_name, read);
+    if (answer != outcome::done) return release_failing(*channel, file_step::open_amount, answer);
+    return no_failure;
 }
 
-file_channel& reading_channel(int number) {
-    file_channel& channel = open_channel_of(number);
-    if (channel.mode != channel_mode::reading) report_failure(62);
-    return channel;
+failure_code reading_source(int number, byte_source& source) {
+    if (number < 1 || number > 255) return 52;
+    file_channel* channel = open_channel_of(number);
+    if (channel == nullptr) return 52;
+    if (channel->mode != channel_mode::reading) return 62;
+    source = source_at_start(channel->handle, channel->buffer);
+    return no_failure;
 }
 
-void write_line(int number, std::string_view text) {
-    file_channel& channel = open_channel_of(number);
-    if (channel.mode != channel_mode::writing) report_failure(54);
-    for (const char byte : text) put_byte(channel, static_cast<uint8_t>(byte));
-    put_byte(channel, '\r');
-    put_byte(channel, '\n');
+failure_code write_line(int number, std::string_view text) {
+    if (number < 1 || number > 255) return 52;
+    file_channel* channel = open_channel_of(number);
+    if (channel == nullptr) return 52;
+    if (channel->mode != channel_mode::writing) return 54;
+    for (const char byte : text) {
+        if (const failure_code failure = put_byte(*channel, static_cast<uint8_t>(byte))) return failure;
+    }
+    if (const failure_code failure = put_byte(*channel, '\r')) return failure;
+    return put_byte(*channel, '\n');
 }
 
-void flush_channel(file_channel& channel) {
+failure_code flush_channel(file_channel& channel) {
     size_t written = 0;
     if (channel.truncate_pending) {
         channel.truncate_pending = false;
         const outcome answer = write_block(channel.handle, channel.buffer, 0, written);
-        if (answer != outcome::done) fail_channel(file_step::write_result, answer);
+        if (answer != outcome::done) return failure_for(file_step::write_result, answer);
     }
-    if (channel.buffer_position == 0) return;
+    if (channel.buffer_position == 0) return no_failure;
     // The count is cleared first: bytes whose write failed are not tried again.
     const uint16_t waiting = channel.buffer_position;
     channel.buffer_position = 0;
     const outcome answer = write_block(channel.handle, channel.buffer, waiting, written);
-    if (answer != outcome::done) fail_channel(file_step::write_result, answer);
+    if (answer != outcome::done) return failure_for(file_step::write_result, answer);
+    return no_failure;
 }
 
-void close_channel(int number) {
-    check_number(number);
-    file_channel* channel = open_channels[number];
-    if (channel == nullptr) return;
-    channel_in_transit = channel;
+failure_code close_channel(int number) {
+    if (number < 1 || number > 255) return 52;
+    file_channel* channel = open_channel_of(number);
+    if (channel == nullptr) return no_failure;
     if (channel->mode == channel_mode::writing) {
-        flush_channel(*channel);
+        if (const failure_code failure = flush_channel(*channel)) {
+            release(*channel);
+            return failure;
+        }
         const outcome moved = move_to_end(channel->handle);
-        if (moved != outcome::done) fail_channel(file_step::move_to_end, moved);
+        if (moved != outcome::done) return release_failing(*channel, file_step::move_to_end, moved);
     }
     const outcome closed = close_file(channel->handle);
     // The system has taken the handle back, whatever it answered.
     channel->handle = no_handle;
-    if (closed != outcome::done) fail_channel(file_step::close_file, closed);
-    release_channel_in_transit();
+    release(*channel);
+    if (closed != outcome::done) return failure_for(file_step::close_file, closed);
+    return no_failure;
 }
 
-void release_channel_in_transit() {
-    file_channel* channel = channel_in_transit;
-    if (channel == nullptr) return;
-    channel_in_transit = nullptr;
-    // The channel is given up, whatever the system answers.
-    if (channel->handle != no_handle) close_file(channel->handle);
-    if (open_channels[channel->number] == channel) open_channels[channel->number] = nullptr;
-    std::free(channel);
-}
-
-void close_all_channels() {
-    // A channel that a failure of its device left in transit is given up.
-    release_channel_in_transit();
-    for (int number = 1; number <= 255; ++number) close_channel(number);
+int first_open_channel() {
+    int lowest = 0;
+    for (const file_channel& record : records)
+        if (record.number != 0 && (lowest == 0 || record.number < lowest)) lowest = record.number;
+    return lowest;
 }

@@ -4,58 +4,58 @@
 #include <cstdint>
 #include <string_view>
 
+#include "failure/failure_code.h"
+#include "numbers/byte_source.h"
 #include "platform/platform.h"
 
-constexpr uint16_t channel_buffer_size = 512;
+constexpr uint16_t channel_buffer_size = block_size;
 
 enum class channel_mode : uint8_t { reading, writing };
-
-// How the characters of a file being read are written: learnt from the mark
-// at its start when its first block is read.
-enum class text_form : uint8_t { not_yet_read, bytes, utf16_little_endian, utf16_big_endian };
 
 struct file_channel {
     uint8_t number;
     channel_mode mode;
     system_handle handle;
-    // Writing: the bytes waiting. Reading: the index of the next byte to hand out.
+    // Writing: the bytes waiting. The reader keeps its own place (byte_source).
     uint16_t buffer_position;
-    // Reading: how many bytes the last block read placed in the buffer.
-    uint16_t buffer_fill;
-    bool at_end;
-    // Reading: the form of the file's characters, and the bytes of a UTF-16
-    // character that the last block cut off, held for the next one.
-    text_form form;
-    uint8_t held_count;
-    uint8_t held[3];
     // Writing: the old content is cut at the first flush.
     bool truncate_pending;
     uint8_t buffer[channel_buffer_size];
 };
 
-// Opens the named file on a channel that is not open yet. A missing result
-// file is created empty first; an existing one keeps its content until the
-// first flush.
-void open_channel(int number, const char* name, channel_mode mode);
+// The file that a run has opened for reading, whatever names lead to it:
+// the amount file is only ever read, so no name may open it for writing.
+struct file_read {
+    bool known;
+    file_identity identity;
+};
 
-// The open channel of that number, for reading.
-file_channel& reading_channel(int number);
+// Opens the named file on a channel that is not open yet. Reading: `read`
+// then tells the file. Writing: the file that `read` tells is refused, and
+// a missing file is created empty first; an existing one keeps its content
+// until the first flush. A channel that fails to open is not open
+// afterwards. Fails with 52 for a number outside 1 to 255 or an overlong
+// name, 55 for a channel already open, 7 when no record is free, and with
+// the failure of the system's refusal.
+[[nodiscard]] failure_code open_channel(int number, const char* name, channel_mode mode, file_read& read);
 
-// Puts the text and CR LF into a writing channel.
-void write_line(int number, std::string_view text);
+// The bytes of a reading channel that nothing has been read from yet.
+// Fails with 52 for a channel that is not open and 62 for a writing one.
+[[nodiscard]] failure_code reading_source(int number, byte_source& source);
 
-// Cuts the file when that is still pending, then hands the waiting bytes to it.
-void flush_channel(file_channel& channel);
+// Puts the text and CR LF into a writing channel; a full buffer is flushed
+// first. Fails with 52 or 54 for a channel that is not open for writing,
+// and with the failure of a flush.
+[[nodiscard]] failure_code write_line(int number, std::string_view text);
 
-// Flushes a writing channel, moves to the end and closes. A number that is
-// not open is ignored.
-void close_channel(int number);
+// Cuts the file when that is still pending, then hands the waiting bytes to
+// it. The bytes are given up even when their write fails.
+[[nodiscard]] failure_code flush_channel(file_channel& channel);
 
-// Releases the channel being opened or closed, if any, closing its handle;
-// the step that worked on it never goes on.
-void release_channel_in_transit();
+// Flushes a writing channel, moves to the end and closes. The channel is
+// closed afterwards whatever fails. A number that is not open is ignored;
+// one outside 1 to 255 fails with 52.
+[[nodiscard]] failure_code close_channel(int number);
 
-// Closes every open channel, after releasing the one in transit. A channel
-// whose closing fails is released before its failure is reported, so a
-// clean-up that meets failures still comes to an end.
-void close_all_channels();
+// The lowest number of an open channel, or 0 when none is open.
+int first_open_channel();

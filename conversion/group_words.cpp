@@ -2,12 +2,8 @@
 
 #include <string_view>
 
-#include "conversion/amount_words.h"
 #include "conversion/group_words.h"
-#include "failure/report.h"
 #include "numbers/extended.h"
-
-int16_t uno_suppress_flag = 0;
 
 namespace {
 
@@ -16,17 +12,15 @@ std::string_view hundreds_words[table_size];
 std::string_view tens_words[table_size];
 std::string_view units_words[table_size];
 
-// A word of a table; an index beyond its 16 entries is an illegal call.
-std::string_view word(const std::string_view (&table)[table_size], extended index) {
+// Appends a word of a table; an index beyond its 16 entries is an illegal
+// call.
+[[nodiscard]] failure_code append_word(line_text& line, const std::string_view (&table)[table_size],
+                                       extended index) {
     const int16_t entry = to_table_index(index);
-    if (entry < 0 || entry >= table_size) report_failure(5);
-    return table[entry];
+    if (entry < 0 || entry >= table_size) return 5;
+    append(line, table[entry]);
+    return no_failure;
 }
-
-// The working values of one call.
-float hundreds_digit;
-float two_digit_rest;
-float tens_digit;
 
 }  // namespace
 
@@ -44,33 +38,32 @@ void init_word_tables() {
     for (int i = 0; i < 15; ++i) units_words[i + 1] = units[i];
 }
 
-void append_group_words(double group_value) {
-    hundreds_digit = store_single(floor_value(load(group_value) / 100));
+failure_code append_group_words(line_text& line, double group_value, bool scale_follows) {
+    const float hundreds_digit = store_single(floor_value(load(group_value) / 100));
     // The fraction of the group is cut, not rounded, to whole hundredths.
-    two_digit_rest = store_single(floor_value((load(group_value) - load(hundreds_digit) * 100) * 100) / 100);
-    result_text += word(hundreds_words, load(hundreds_digit));
+    float two_digit_rest = store_single(floor_value((load(group_value) - load(hundreds_digit) * 100) * 100) / 100);
+    if (const failure_code failure = append_word(line, hundreds_words, load(hundreds_digit))) return failure;
 
     // The test for 20 takes the floor of the rest, the test against 16 the
     // rest itself, and the test for 0 the rest with its fraction.
     if (compare_values(floor_value(load(two_digit_rest)), 20) == equal) {
-        result_text += "VEINTE ";
-        return;
+        append(line, "VEINTE ");
+        return no_failure;
     }
-    if (compare_values(load(two_digit_rest), 16) == less) {
-        result_text += word(units_words, floor_value(load(two_digit_rest)));
-        return;
-    }
-    tens_digit = store_single(floor_value(load(two_digit_rest) / 10));
+    if (compare_values(load(two_digit_rest), 16) == less)
+        return append_word(line, units_words, floor_value(load(two_digit_rest)));
+    const float tens_digit = store_single(floor_value(load(two_digit_rest) / 10));
     two_digit_rest = store_single(load(two_digit_rest) - load(tens_digit) * 10);
-    result_text += word(tens_words, load(tens_digit));
-    if (compare_values(load(two_digit_rest), 0) == equal) return;
+    if (const failure_code failure = append_word(line, tens_words, load(tens_digit))) return failure;
+    if (compare_values(load(two_digit_rest), 0) == equal) return no_failure;
     if (compare_values(floor_value(load(two_digit_rest)), 0) != equal && compare_values(load(tens_digit), 2) == greater)
-        result_text += "Y ";
-    result_text += word(units_words, floor_value(load(two_digit_rest)));
+        append(line, "Y ");
+    if (const failure_code failure = append_word(line, units_words, floor_value(load(two_digit_rest)))) return failure;
 
     // The group ends in UNO, unless a scale word follows.
-    if (compare_values(floor_value(load(two_digit_rest)), 1) == equal && uno_suppress_flag == 0) {
-        result_text.pop_back();
-        result_text += "O ";
+    if (compare_values(floor_value(load(two_digit_rest)), 1) == equal && !scale_follows && line.length > 0) {
+        --line.length;
+        append(line, "O ");
     }
+    return no_failure;
 }

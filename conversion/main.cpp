@@ -1,9 +1,27 @@
-// The start of the process.
+// The start of the process, before the main flow.
 
 #include "conversion/main_flow.h"
-#include "failure/start_up.h"
+#include "numbers/extended.h"
+#include "platform/platform.h"
 
+// The system sets up the stack and the program's memory before the program
+// runs and refuses to start it where they do not fit, and any version of it
+// that runs the program serves it; none of these is checked here. The
+// arithmetic and the file services hand their faults and refusals back, so
+// nothing is installed and nothing needs putting back at the end.
 int main() {
-    start_up();
-    run_conversion();
+    prepare_process();
+    set_arithmetic_settings();
+
+    console_state console{};
+    console.output_is_console = handle_is_console(standard_handle::output);
+    console.input_is_console = handle_is_console(standard_handle::input);
+    // The system stops the program whenever its user asks from the console,
+    // whatever it is doing, and the program asks for no other treatment; what
+    // the key prompt changes and puts back, also when such a signal arrives
+    // during the wait, is the console's settings. A console whose settings
+    // cannot be kept gets no wait that changes them.
+    if (console.input_is_console && !read_console_settings(console.usual_settings)) console.input_is_console = false;
+
+    run_conversion(console);
 }

@@ -4,27 +4,95 @@
 #include "conversion/file_channel.h"
 #include "conversion/group_words.h"
 #include "conversion/main_flow.h"
-#include "failure/location.h"
-#include "failure/run_end.h"
+#include "failure/report.h"
 #include "numbers/amount_field.h"
+#include "numbers/extended.h"
 
-void run_conversion() {
-    step_in_progress = main_flow_step::open_amount;
-    open_channel(1, "MONTO.TXT", channel_mode::reading);
-    step_in_progress = main_flow_step::read_amount;
-    read_amount_field();
-    step_in_progress = main_flow_step::close_amount;
-    close_channel(1);
-    step_in_progress = main_flow_step::fill_word_tables;
+namespace {
+
+// What the steps hand on to one another.
+struct run_values {
+    file_read amount_file;
+    double amount;
+    line_text result_text;
+};
+
+failure_code open_amount_file(run_values& values) {
+    return open_channel(1, "MONTO.TXT", channel_mode::reading, values.amount_file);
+}
+
+failure_code read_amount(run_values& values) {
+    byte_source source{};
+    if (const failure_code failure = reading_source(1, source)) return failure;
+    return read_amount_field(source, values.amount);
+}
+
+failure_code close_file_channel(run_values&) { return close_channel(1); }
+
+failure_code fill_word_tables(run_values&) {
     init_word_tables();
-    step_in_progress = main_flow_step::convert_amount;
-    convert_amount();
-    // The result file is touched only now that the words are complete.
-    step_in_progress = main_flow_step::open_result;
-    open_channel(1, "TEXTO", channel_mode::writing);
-    step_in_progress = main_flow_step::write_line;
-    write_line(1, result_text);
-    step_in_progress = main_flow_step::close_result;
-    close_channel(1);
-    end_run();
+    return no_failure;
+}
+
+failure_code convert(run_values& values) { return convert_amount(values.amount, values.result_text); }
+
+// The result file is touched only now that the words are complete.
+failure_code open_result_file(run_values& values) {
+    return open_channel(1, "TEXTO", channel_mode::writing, values.amount_file);
+}
+
+failure_code write_result_line(run_values& values) { return write_line(1, text_of(values.result_text)); }
+
+struct main_flow_step {
+    failure_code (*run)(run_values& values);
+    // The position just after the call of the step. Each step keeps its own
+    // offset in every run and every build, so that two reports of the same
+    // step show the same address.
+    uint16_t offset;
+};
+
+constexpr main_flow_step main_flow[] = {
+    {open_amount_file, 0x0019},
+    {read_amount, 0x001E},
+    {close_file_channel, 0x0026},   // the amount file
+    {fill_word_tables, 0x002B},
+    {convert, 0x0030},
+    {open_result_file, 0x003F},
+    {write_result_line, 0x004D},
+    {close_file_channel, 0x0055},   // the result file: here the line reaches it
+};
+
+// The end of the main flow, where a failure of the clean-up after a report
+// is placed.
+constexpr uint16_t end_offset = 0x005A;
+
+// The failure of the step, or of the first arithmetic fault in it, which
+// came before anything the step made of its value.
+failure_code run_step(const main_flow_step& step, run_values& values) {
+    const failure_code failure = step.run(values);
+    const failure_code fault = failure_of_fault(take_arithmetic_fault());
+    return fault != no_failure ? fault : failure;
+}
+
+}  // namespace
+
+void run_conversion(const console_state& console) {
+    run_values values{};
+    failure_code last = no_failure;
+    for (const main_flow_step& step : main_flow) {
+        last = run_step(step, values);
+        if (last == no_failure) continue;
+        report_failure(last, step.offset);
+        break;
+    }
+    // The clean-up after a report closes what is still open. A failure there
+    // is reported in the same way, and the clean-up goes on with the
+    // channels still open; each channel is closed whatever fails.
+    for (int number = first_open_channel(); number != 0; number = first_open_channel()) {
+        const failure_code failure = close_channel(number);
+        if (failure == no_failure) continue;
+        report_failure(failure, end_offset);
+        last = failure;
+    }
+    end_run(last, console);
 }

@@ -1,7 +1,5 @@
 // Every text that a report or the prompt can print; no other is ever printed.
 
-#include <cstring>
-
 #include "failure/message_table.h"
 #include "platform/platform.h"
 
@@ -71,5 +69,7 @@ const char* find_message(uint8_t message_class, uint8_t number) {
 }
 
 void write_text(const char* text) {
-    write_console(text, std::strlen(text));
+    size_t length = 0;
+    while (text[length] != '\0') ++length;
+    write_console(text, length);
 }

@@ -1,46 +1,31 @@
 // The end of a run: the key prompt and the exit status.
 
-#include "conversion/file_channel.h"
-#include "failure/location.h"
 #include "failure/message_table.h"
 #include "failure/run_end.h"
 
-failure_code recorded_failure = 0;
-bool input_not_console = true;
-bool output_not_console = true;
-console_settings saved_break_setting{};
-
-namespace {
-
-// The wait puts saved_break_setting back, whatever happens to the key, and
-// also before a signal that arrives during it ends the process.
-void key_prompt() {
-    write_text(line_end);
-    write_text(find_message(piece_class, prompt_piece));
-    wait_for_key(saved_break_setting);
-    write_text(line_end);
-}
-
-// Only a successful run ends with 0, so that a caller can tell a failure
-// from a result file that was written.
-int exit_status() {
-    if (recorded_failure < 0x100) return recorded_failure;
+int exit_status(failure_code last) {
+    // Only a successful run ends with 0, so that a caller can tell a failure
+    // from a result file that was written.
+    if (last < 0x100) return last;
     return 255;
 }
 
-}  // namespace
-
-void end_run() {
-    // A failure of the clean-up is placed at the end of the main flow.
-    step_in_progress = main_flow_step::end;
-    close_all_channels();
-    if (recorded_failure != 0 && recorded_failure < 0x9800 && !input_not_console && !output_not_console)
-        key_prompt();
-    end_process(exit_status());
+bool shows_key_prompt(failure_code last, const console_state& console) {
+    return last != no_failure && last < 0x9800 && console.input_is_console && console.output_is_console;
 }
 
-void end_after_system_failure() {
-    step_in_progress = main_flow_step::end;
-    close_all_channels();
-    end_process(255);
+// The pause between the prompt and the wait: the keys struck while the
+// report appears and during the pause are discarded.
+constexpr unsigned key_wait_pause_ms = 100;
+
+void end_run(failure_code last, const console_state& console) {
+    if (shows_key_prompt(last, console)) {
+        // The wait puts the usual settings back, whatever happens to the key,
+        // and also before a signal that arrives during it ends the process.
+        write_text(line_end);
+        write_text(find_message(piece_class, prompt_piece));
+        wait_for_key(console.usual_settings, key_wait_pause_ms);
+        write_text(line_end);
+    }
+    end_process(exit_status(last));
 }

@@ -1,24 +1,26 @@
 #pragma once
 // How a run ends.
 
-#include "failure/report.h"
+#include "failure/failure_code.h"
 #include "platform/platform.h"
 
-// The failure being reported, 0 while none is.
-extern failure_code recorded_failure;
+// What the start-up learnt about the console, for the key prompt.
+struct console_state {
+    bool input_is_console;
+    bool output_is_console;
+    // The console's settings as found at start, put back after the key wait.
+    console_settings usual_settings;
+};
 
-// Set at start; true until then, so that no prompt can come earlier.
-extern bool input_not_console;
-extern bool output_not_console;
+// The exit status after the last failure reported, or no_failure: 0 after
+// success, the failure number after an ordinary failure, 255 after a
+// start-up or a system failure.
+int exit_status(failure_code last);
 
-// The console's settings as found at start, put back after the key prompt.
-extern console_settings saved_break_setting;
+// Whether the run ends with the key prompt: after an ordinary failure, when
+// both standard handles are the console.
+bool shows_key_prompt(failure_code last, const console_state& console);
 
-// Closes every channel, then shows the key prompt after an ordinary failure
-// when both standard handles are the console, and ends the process: status 0
-// after success, the failure number after an ordinary failure, 255 after a
-// start-up failure.
-[[noreturn]] void end_run();
-
-// Closes every channel and ends the process with status 255, without prompt.
-[[noreturn]] void end_after_system_failure();
+// Shows the key prompt when it is due and ends the process with the exit
+// status of the last failure reported. Requires every channel to be closed.
+[[noreturn]] void end_run(failure_code last, const console_state& console);

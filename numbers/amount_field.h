@@ -3,11 +3,20 @@
 
 #include <string_view>
 
+#include "failure/failure_code.h"
+#include "numbers/byte_source.h"
+
+// A double, or the failure that took its place.
+struct number_result {
+    double value;
+    failure_code failure;
+};
+
 // The amount of the field's bytes: the decimal or radix number at its start,
 // after the check of its type mark. Fails with 13 or 6 (number_value).
-double scan_number(std::string_view field_text);
+number_result scan_number(std::string_view field_text);
 
-// Reads the first field of the amount file through channel 1 into `amount`.
-// Requires channel 1 to be open for reading, with nothing read from it yet.
-// On a failure `amount` is left as it was.
-void read_amount_field();
+// Reads the first field of the source into `amount`. Requires the source to
+// stand at the start of the amount file. On a failure `amount` is left as it
+// was.
+[[nodiscard]] failure_code read_amount_field(byte_source& source, double& amount);

@@ -30,10 +30,10 @@ long double nearest_whole(long double x) {
 }
 
 // Every result passes here before it is used: the settings mask the faults,
-// so a fault shows as a value that is not finite, and no operand ever is.
+// so a fault shows as a value that is not finite, which then goes on as it is.
 extended checked(long double result) {
-    if (std::isnan(result)) arithmetic_fault_hook(arithmetic_fault::invalid_operation);
-    if (std::isinf(result)) arithmetic_fault_hook(arithmetic_fault::overflow);
+    if (std::isnan(result)) raise_arithmetic_fault(arithmetic_fault::invalid_operation);
+    else if (std::isinf(result)) raise_arithmetic_fault(arithmetic_fault::overflow);
     return packed(result);
 }
 
@@ -63,7 +63,7 @@ extended divide(extended a, extended b) {
     const long double dividend = native(a);
     const long double divisor = native(b);
     // 0 / 0 has no value at all and is an invalid operation instead.
-    if (divisor == 0 && dividend != 0) arithmetic_fault_hook(arithmetic_fault::division_by_zero);
+    if (divisor == 0 && dividend != 0) raise_arithmetic_fault(arithmetic_fault::division_by_zero);
     return checked(dividend / divisor);
 }
 
@@ -81,7 +81,10 @@ extended floor_value(extended x) {
 int16_t to_table_index(extended x) {
     const long double value = native(x);
     const long double whole = std::fabs(value) < whole_from ? nearest_whole(value) : value;
-    if (!(whole >= -32768 && whole <= 32767)) arithmetic_fault_hook(arithmetic_fault::invalid_operation);
+    if (!(whole >= -32768 && whole <= 32767)) {
+        raise_arithmetic_fault(arithmetic_fault::invalid_operation);
+        return 0;
+    }
     // Exact as a double, whose conversion to an integer needs no change of
     // the rounding setting as the x87 one does.
     return static_cast<int16_t>(static_cast<double>(whole));
@@ -97,13 +100,13 @@ ordering compare_values(extended a, extended b) {
 
 double store_double(extended x) {
     const double stored = static_cast<double>(native(x));
-    if (std::isinf(stored)) arithmetic_fault_hook(arithmetic_fault::overflow);
+    if (std::isinf(stored)) raise_arithmetic_fault(arithmetic_fault::overflow);
     return stored;
 }
 
 float store_single(extended x) {
     const float stored = static_cast<float>(native(x));
-    if (std::isinf(stored)) arithmetic_fault_hook(arithmetic_fault::overflow);
+    if (std::isinf(stored)) raise_arithmetic_fault(arithmetic_fault::overflow);
     return stored;
 }
 

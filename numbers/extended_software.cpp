@@ -76,10 +76,12 @@ extended pack(mpfr_srcptr value) {
 // The result of an operation already rounded to 64 bits in the extended
 // range, rounded again where it is subnormal; `ternary` tells which way the
 // first rounding went, so that the two make one.
+// A result that has no finite value raises its fault and goes on as zero.
 extended finished(mpfr_ptr result, int ternary, format_range previous) {
     mpfr_subnormalize(result, ternary, MPFR_RNDN);
-    if (mpfr_nan_p(result)) arithmetic_fault_hook(arithmetic_fault::invalid_operation);
-    if (mpfr_inf_p(result)) arithmetic_fault_hook(arithmetic_fault::overflow);
+    if (mpfr_nan_p(result)) raise_arithmetic_fault(arithmetic_fault::invalid_operation);
+    else if (mpfr_inf_p(result)) raise_arithmetic_fault(arithmetic_fault::overflow);
+    if (!mpfr_number_p(result)) mpfr_set_zero(result, 1);
     const extended packed = pack(result);
     use_range(previous);
     return packed;
@@ -87,7 +89,7 @@ extended finished(mpfr_ptr result, int ternary, format_range previous) {
 
 // x rounded once to the precision of `stored` within `range`, subnormal
 // values included; an overflow when the rounded magnitude is beyond the
-// largest value of that format.
+// largest value of that format, which goes on as zero.
 void rounded_to(mpfr_ptr stored, extended x, format_range range) {
     const format_range previous = use_range(extended_range);
     MPFR_DECL_INIT(value, extended_precision);
@@ -100,7 +102,10 @@ void rounded_to(mpfr_ptr stored, extended x, format_range range) {
     ternary = mpfr_check_range(stored, ternary, MPFR_RNDN);
     mpfr_subnormalize(stored, ternary, MPFR_RNDN);
     use_range(previous);
-    if (mpfr_inf_p(stored)) arithmetic_fault_hook(arithmetic_fault::overflow);
+    if (mpfr_inf_p(stored)) {
+        raise_arithmetic_fault(arithmetic_fault::overflow);
+        mpfr_set_zero(stored, 1);
+    }
 }
 
 // One of MPFR's four operations on two extended operands, rounded to the
@@ -145,7 +150,7 @@ extended multiply(extended a, extended b) { return operated(mpfr_mul, a, b); }
 extended divide(extended a, extended b) {
     // 0 / 0 has no value at all and is an invalid operation instead.
     if (bits_of(b).significand == 0 && bits_of(a).significand != 0)
-        arithmetic_fault_hook(arithmetic_fault::division_by_zero);
+        raise_arithmetic_fault(arithmetic_fault::division_by_zero);
     return operated(mpfr_div, a, b);
 }
 
@@ -161,8 +166,10 @@ int16_t to_table_index(extended x) {
     MPFR_DECL_INIT(value, extended_precision);
     unpack(value, x);
     mpfr_roundeven(value, value);
-    if (mpfr_cmp_si(value, -32768) < 0 || mpfr_cmp_si(value, 32767) > 0)
-        arithmetic_fault_hook(arithmetic_fault::invalid_operation);
+    if (mpfr_cmp_si(value, -32768) < 0 || mpfr_cmp_si(value, 32767) > 0) {
+        raise_arithmetic_fault(arithmetic_fault::invalid_operation);
+        return 0;
+    }
     return static_cast<int16_t>(mpfr_get_si(value, MPFR_RNDN));
 }
 

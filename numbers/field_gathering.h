@@ -1,34 +1,52 @@
 #pragma once
-// The bytes of the amount file's first field, taken through the channel's
-// 512-byte buffer. A UTF-8 mark at the start of the file is stepped over; a
-// file that starts with a UTF-16 mark (FF FE, or FE FF for big-endian) is
-// read as its characters, each below 128 as its byte and any other as 0xFF,
-// and the field's rules then apply to those bytes: a character 0x1A ends
-// the data as the byte does.
+// The bytes of the amount file's first field, taken from a byte source. A
+// UTF-8 mark at the start of the file is stepped over; a file that starts
+// with a UTF-16 mark (FF FE, or FE FF for big-endian) is read as its
+// characters, each below 128 as its byte and any other as 0xFF, and the
+// field's rules then apply to those bytes: a character 0x1A ends the data as
+// the byte does.
 
-#include <string>
+#include <cstdint>
+#include <string_view>
 
-#include "conversion/file_channel.h"
+#include "failure/failure_code.h"
+#include "numbers/byte_source.h"
 
 // What next_byte gives once the data has ended: at the end of the file or at
-// a 0x1A, which is never delivered itself.
+// a 0x1A, which is never delivered itself, or after a failure.
 constexpr int end_of_data = -1;
 
-// The next byte of the file (0 to 255), or end_of_data. Reads a block of up
-// to 512 bytes when the buffer is used up; a refused read ends the run with
-// 70 or 75. Once the data has ended it stays ended (`at_end`).
-int next_byte(file_channel& channel);
+// The scan looks at no more than the 255 bytes of its window, which for a
+// radix number begins after the "&" and its radix letter.
+constexpr uint16_t field_window = 2 + 255;
+
+// The field as the scan sees it: the tabs and LFs at its start are counted
+// but not kept, and of the rest only the first field_window bytes are kept.
+struct field_text {
+    // Every byte of the field, up to 32766.
+    uint16_t length;
+    uint16_t kept;
+    char bytes[field_window];
+};
+
+inline std::string_view scanned_part(const field_text& field) { return {field.bytes, field.kept}; }
+
+// The next byte of the source (0 to 255), or end_of_data. Reads a block of up
+// to 512 bytes when the buffer is used up. A refused read ends the data with
+// its failure, 70 or 75 or that of the medium. Once the data has ended it
+// stays ended.
+int next_byte(byte_source& source);
 
 // Makes the byte that the last next_byte delivered the next one again.
 // Requires that call to have delivered a byte.
-void unread_byte(file_channel& channel);
+void unread_byte(byte_source& source);
 
-// The first field of the file, `field_text`: its bytes up to a blank, a
-// comma, a CR or the end of data, without NULs, with the CR after a run of
-// LFs dropped; then the line end or comma after the field is consumed. Fails
-// with 62 when the data ends before a byte other than a blank, with 5 when
-// the field reaches 32767 bytes, with 14 when no memory for it can be had.
-// A regular file is read to its end, however long. From any other source a
-// read that brings what was read for the field beyond 1 MiB fails with 5
-// while the field has not ended, and ends the data once it has.
-std::string gather_field(file_channel& channel);
+// Gathers the first field of the source into `field`: its bytes up to a
+// blank, a comma, a CR or the end of data, without NULs, with the CR after a
+// run of LFs dropped; then consumes the line end or comma after the field.
+// Fails with 62 when the data ends before a byte other than a blank, with 5
+// when the field reaches 32767 bytes, and with the failure that ended the
+// data. A regular file is read to its end, however long. From any other
+// source a read that brings what was read for the field beyond 1 MiB fails
+// with 5 while the field has not ended, and ends the data once it has.
+[[nodiscard]] failure_code gather_field(byte_source& source, field_text& field);

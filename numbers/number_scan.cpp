@@ -17,6 +17,13 @@ constexpr int highest_exponent = 314;
 // Sizes are decided below 2^31; a larger whole number only needs to stay large.
 constexpr uint64_t whole_number_cap = uint64_t{1} << 32;
 
+// The bytes from `start` on, at most `length` of them; requires start to lie
+// within the text or at its end.
+std::string_view window_of(std::string_view text, size_t start, size_t length = scan_window) {
+    const size_t left = text.size() - start;
+    return {text.data() + start, left < length ? left : length};
+}
+
 int capital(unsigned char byte) { return byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte; }
 
 bool is_digit(int byte) { return byte >= '0' && byte <= '9'; }
@@ -150,7 +157,7 @@ scanned_number scan_radix(std::string_view after_ampersand) {
         if (letter == 'H') base = 16;
         if (letter == 'H' || letter == 'O') start = 1;
     }
-    const std::string_view window = after_ampersand.substr(start, scan_window);
+    const std::string_view window = window_of(after_ampersand, start);
 
     size_t position = 0;
     if (byte_at(window, 0) == '+' || byte_at(window, 0) == '-') {
@@ -188,8 +195,10 @@ scanned_number scan_radix(std::string_view after_ampersand) {
 }  // namespace
 
 scanned_number scan_field_text(std::string_view field_text) {
-    const size_t start = std::min(field_text.find_first_not_of(" \t\n"), field_text.size());
-    const std::string_view number = field_text.substr(start);
-    if (!number.empty() && number[0] == '&') return scan_radix(number.substr(1));
-    return scan_decimal(number.substr(0, scan_window));
+    size_t start = 0;
+    while (start < field_text.size() && (field_text[start] == ' ' || field_text[start] == '\t' ||
+                                         field_text[start] == '\n'))
+        ++start;
+    if (start < field_text.size() && field_text[start] == '&') return scan_radix(window_of(field_text, start + 1, field_text.size()));
+    return scan_decimal(window_of(field_text, start));
 }

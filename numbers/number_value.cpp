@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "failure/report.h"
 #include "numbers/number_value.h"
 #include "numbers/power_table.h"
 
@@ -38,13 +37,13 @@ extended scale_decimal(uint64_t digits, int exponent) {
     return scaled;
 }
 
-double number_value(const scanned_number& number) {
-    if (!mark_fits(number)) report_failure(13);
-    if (number.form == number_form::radix) return radix_amount(number);
+number_result number_value(const scanned_number& number) {
+    if (!mark_fits(number)) return {0, 13};
+    if (number.form == number_form::radix) return {radix_amount(number), no_failure};
     // No significant digit: plus zero, whatever the sign and the exponent.
-    if (number.digits == 0) return 0;
+    if (number.digits == 0) return {0, no_failure};
     const extended magnitude = scale_decimal(number.digits, number.exponent);
-    if (compare_values(magnitude, overflow_limit) != less) report_failure(6);
+    if (compare_values(magnitude, overflow_limit) != less) return {0, 6};
     const double value = store_double(magnitude);
-    return number.negative ? -value : value;
+    return {number.negative ? -value : value, no_failure};
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "numbers/amount_field.h"
 #include "numbers/extended.h"
 #include "numbers/number_scan.h"
 
@@ -16,4 +17,4 @@ extended scale_decimal(uint64_t digits, int exponent);
 // a decimal number reaches overflow_limit. A decimal number is rounded once
 // to a double, subnormal or zero below the normal range; a radix number is V
 // read as a signed 16-bit or 32-bit integer.
-double number_value(const scanned_number& number);
+number_result number_value(const scanned_number& number);

@@ -1,6 +1,9 @@
 #pragma once
-// The system services the tool uses, and nothing more. Every call returns what
-// the system answered as an outcome; none of them reports a failure itself.
+// The system services the tool uses, and nothing more, as each system gives
+// them: POSIX (platform/posix/) and Windows (platform/windows/). Every call
+// returns what the system answered as an outcome; none of them reports a
+// failure itself, and none decides what the tool refuses: the facts it
+// tells are for the caller to judge.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +18,10 @@ enum class outcome : uint8_t {
     disk_full,        // the medium took fewer bytes than it was handed
     no_free_handle,
     other,
-    // Failures of the medium or the device itself. A disk is a file or a
-    // block device; a character device or a FIFO is another device.
+    // Failures of the medium or the device itself, told apart by whether the
+    // handle is on a disk: on POSIX a file or a block device, on Windows a
+    // handle of the disk type; a character device, a FIFO or a pipe is
+    // another device.
     write_protected,
     no_such_unit,
     disk_not_ready,
@@ -36,13 +41,33 @@ enum class file_access : uint8_t { reading, writing };
 using system_handle = intptr_t;
 constexpr system_handle no_handle = -1;
 
+// What the system tells of a file just opened.
+enum class file_kind : uint8_t {
+    regular,
+    directory,
+    other,  // a device, a FIFO, a pipe, a socket
+};
+struct file_facts {
+    file_kind kind;
+    // The file grants write to nobody: on POSIX no write permission bit is
+    // set, on Windows the read-only attribute. The system itself may still
+    // let a user with every right write to it.
+    bool read_only;
+};
+
 // Opens an existing file without creating it or cutting it, and without
-// waiting for anything, on a handle that is none of the standard handles. Until it is closed the file is held under a lock
-// that keeps other writers out: exclusive for writing, shared for reading;
-// a lock or a sharing restriction of another process in the way answers
-// sharing_refused. A directory, and for writing a file that grants write to
-// nobody, are refused as access_refused.
-outcome open_existing(const char* name, file_access access, system_handle& handle);
+// waiting for anything, on a handle that is none of the standard handles,
+// and tells its facts. Where the system has sharing restrictions (Windows,
+// DOS), one of another process in the way answers sharing_refused here. A
+// file whose kind cannot be learnt is refused: nothing about it is guessed.
+outcome open_existing(const char* name, file_access access, system_handle& handle, file_facts& facts);
+
+// Holds the file just opened, until it is closed, under the locks that other
+// programs of the system honour, which keep other writers out: exclusive for
+// writing, shared for reading. A lock of another process in the way answers
+// sharing_refused. Where the system keeps no such lock, as on a device, the
+// answer is done.
+outcome hold_file(system_handle handle, file_access access);
 
 // Creates the file empty with ordinary attributes, which let its owner write
 // to it, and closes it again. A file that another process created meanwhile
@@ -91,16 +116,18 @@ uint32_t varying_seed();
 
 // Readies the process before anything else runs: a standard handle that is
 // missing is opened on the null device, so that no file of the run takes
-// its place, and a write past a size limit or into a pipe without a reader
-// is refused like any other write instead of ending the process.
+// its place. On POSIX a write past a size limit or into a pipe without a
+// reader is then refused like any other write instead of ending the
+// process; on Windows a failing medium is answered to the call that met it,
+// with no window of the system asking the user.
 void prepare_process();
 
 enum class standard_handle : uint8_t { input, output };
 
-// Whether the standard handle is the console: a terminal, not a file, a pipe,
-// the null device or another device, and one whose keys go to this process:
-// neither a background job of its terminal nor a process of another session
-// counts it as the console.
+// Whether the standard handle is the console, not a file, a pipe, the null
+// device or another device. On POSIX a terminal whose keys go to this
+// process: neither a background job of its terminal nor a process of
+// another session counts it as the console. On Windows a console handle.
 bool handle_is_console(standard_handle which);
 
 // Byte-wise, unbuffered output to standard output; a terminal that stops
@@ -116,16 +143,19 @@ struct console_settings {
 // False when standard input has no console settings.
 bool read_console_settings(console_settings& settings);
 
-// Turns echo off, pauses briefly, discards the keystrokes already waiting on
-// standard input and waits for one more; the bytes that one key sends count
-// as one keystroke. The console has `usual` as its settings again afterwards,
-// whether a key came, the reading failed or a signal that ends the process
-// arrived during the wait, and while the process is stopped during it. A
-// process continued in the foreground waits again; one continued in the
-// background ends the wait and leaves the console to its foreground.
-void wait_for_key(const console_settings& usual);
+// Turns echo off, pauses that many milliseconds, discards the keystrokes
+// already waiting on standard input and waits for one more; the bytes that
+// one key sends count as one keystroke. The console has `usual` as its
+// settings again afterwards, whether a key came, the reading failed or the
+// process was ended during the wait: by a signal that ends it on POSIX, by a
+// break of the console on Windows. On POSIX also while the process is
+// stopped during the wait: one continued in the foreground waits again; one
+// continued in the background ends the wait and leaves the console to its
+// foreground.
+void wait_for_key(const console_settings& usual, unsigned pause_ms);
 
-// A 16-bit value that tells where the system placed the program's code.
+// A 16-bit value that tells where the system placed the program's code: the
+// 64 KiB block of the program's image.
 uint16_t code_base();
 
 [[noreturn]] void end_process(int status);

@@ -3,10 +3,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "conversion/amount_words.h"
 #include "conversion/file_channel.h"
 #include "numbers/amount_field.h"
-#include "tests/failure_capture.h"
+#include "numbers/extended.h"
 
 namespace {
 
@@ -18,15 +17,22 @@ void write_amount_file(std::string_view bytes) {
     if (!out) throw std::runtime_error("cannot write MONTO.TXT");
 }
 
+failure_code read_field(double& amount) {
+    file_read read{};
+    if (const failure_code failure = open_channel(1, "MONTO.TXT", channel_mode::reading, read)) return failure;
+    byte_source source{};
+    failure_code failure = reading_source(1, source);
+    if (failure == no_failure) failure = read_amount_field(source, amount);
+    const failure_code closed = close_channel(1);
+    return failure != no_failure ? failure : closed;
+}
+
 }  // namespace
 
 reading_result read_amount_file(std::string_view bytes) {
     write_amount_file(bytes);
-    amount = amount_before_reading;
-    const failure_code failure = failure_of([] {
-        open_channel(1, "MONTO.TXT", channel_mode::reading);
-        read_amount_field();
-        close_channel(1);
-    });
-    return {failure, amount};
+    double amount = amount_before_reading;
+    const failure_code failure = read_field(amount);
+    const failure_code fault = failure_of_fault(take_arithmetic_fault());
+    return {fault != no_failure ? fault : failure, amount};
 }

@@ -3,17 +3,17 @@
 
 #include <string_view>
 
-#include "failure/report.h"
+#include "failure/failure_code.h"
 
 // What `amount` holds before each reading; a failed reading leaves it so.
 constexpr double amount_before_reading = 0x1.23456789abcdep-7;
 
 struct reading_result {
     failure_code failure;  // 0 when the reading succeeded
-    double amount;         // what `amount` holds afterwards
+    double amount;         // what the amount holds afterwards
 };
 
 // Writes the bytes as "MONTO.TXT" in the current directory and reads its
-// field as the main flow does: channel 1 opened, read_amount_field, closed.
-// Requires the test definition of report_failure (failure_capture.cpp).
+// field as the main flow does: channel 1 opened, the field read, closed; the
+// first failure of these, or of an arithmetic fault, is the reading's.
 reading_result read_amount_file(std::string_view bytes);

@@ -24,11 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "conversion/amount_words.h"
-#include "conversion/group_words.h"
 #include "numbers/amount_field.h"
 #include "numbers/extended.h"
-#include "tests/failure_capture.h"
+#include "tests/words_of.h"
 #include "tests/random_stream.h"
 
 namespace {
@@ -93,6 +91,14 @@ std::string with_exponent(uint64_t& state) {
     return text;
 }
 
+// The digits of the value in base 8.
+std::string octal(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%" PRIo64, value);
+    return text;
+}
+
+// A hexadecimal or octal number after "&", octal with or without its "O".
 std::string radix_number(uint64_t& state) {
     static const char* const hex_digits = "0123456789ABCDEF";
     std::string text;
@@ -101,8 +107,8 @@ std::string radix_number(uint64_t& state) {
         text = "&H";
         for (uint64_t i = 1 + below(state, 8); i > 0; --i) text += hex_digits[below(state, 16)];
         break;
-    case 1: text = "&O" + std::to_string(below(state, 077777777)); break;
-    default: text = "&" + std::to_string(below(state, 0777777)); break;
+    case 1: text = "&O" + octal(below(state, 077777777)); break;
+    default: text = "&" + octal(below(state, 0777777)); break;
     }
     if (below(state, 4) == 0) text += '&';
     return text;
@@ -155,13 +161,10 @@ std::string amount_text(uint64_t& state) {
 }
 
 // The words of the text, or "failure N".
-std::string words_of(const std::string& text) {
-    const failure_code code = failure_of([&] {
-        amount = scan_number(text);
-        convert_amount();
-    });
-    if (code != 0) return "failure " + std::to_string(code);
-    return result_text;
+std::string words_of_text(const std::string& text) {
+    const number_result number = scan_number(text);
+    if (number.failure != no_failure) return "failure " + std::to_string(number.failure);
+    return words_of(number.value);
 }
 
 // Calls visit(index, text, words) for each of the first `cases` cases of
@@ -171,7 +174,7 @@ void each_case(uint64_t cases, const visitor& visit) {
     uint64_t state = stream_seed;
     for (uint64_t index = 0; index < cases; ++index) {
         const std::string text = amount_text(state);
-        visit(index, text, words_of(text));
+        visit(index, text, words_of_text(text));
     }
 }
 

@@ -187,7 +187,27 @@ run_result scratch_directory::run(const run_setup& setup) const {
 }
 
 started_run scratch_directory::begin(const run_setup& setup) const {
-    return start_command(path, talquiro_command(setup.tracing), setup);
+    std::vector<std::string> tracing = setup.tracing;
+    std::string trace;
+    bool injects = false;
+    bool written_elsewhere = false;
+    for (const std::string& argument : tracing) {
+        injects = injects || argument.find("inject=") != std::string::npos;
+        written_elsewhere = written_elsewhere || argument == "-o";
+    }
+    if (injects && !written_elsewhere) {
+        // Outside the directory of the run; the ordinary user of the run writes it.
+        char name[] = "/tmp/talquiro-trace.XXXXXX";
+        const int file = mkstemp(name);
+        if (file < 0) throw std::runtime_error("no file for the trace");
+        fchmod(file, 0666);
+        close(file);
+        trace = name;
+        tracing.insert(tracing.begin(), {"-o", trace});
+    }
+    started_run started = start_command(path, talquiro_command(tracing), setup);
+    started.trace = trace;
+    return started;
 }
 
 run_result finish(started_run& run) {
@@ -219,6 +239,14 @@ run_result finish(started_run& run) {
     std::rewind(run.errors);
     result.errors = read_all(fileno(run.errors));
     std::fclose(run.errors);
+    if (!run.trace.empty()) {
+        const int trace = open(run.trace.c_str(), O_RDONLY | O_CLOEXEC);
+        const std::string lines = trace >= 0 ? read_all(trace) : "";
+        if (trace >= 0) close(trace);
+        unlink(run.trace.c_str());
+        for (size_t at = lines.find("(INJECTED)"); at != std::string::npos; at = lines.find("(INJECTED)", at + 1))
+            ++result.injected;
+    }
     return result;
 }
 
@@ -258,5 +286,3 @@ bool null_device_can_be_hidden() {
     }();
     return can;
 }
-
-bool exited_by_itself(int status) { return WIFEXITED(status); }

@@ -11,6 +11,9 @@ struct run_result {
     std::string errors;  // everything it wrote to standard error
     int status;          // the exit status, or -1 when it did not exit
     bool timed_out = false;  // the run outlasted its timeout and was killed
+    // How many system calls strace refused as it was told: counted when the
+    // tracing injects refusals and writes its trace nowhere else.
+    int injected = 0;
 };
 
 // How the binary is started besides its directory.
@@ -43,6 +46,8 @@ struct started_run {
     int output;
     FILE* errors;
     unsigned timeout_ms;
+    // Where strace writes its trace, when run() counts the injections.
+    std::string trace = {};
 };
 
 // A fresh directory, removed with everything in it at the end of its scope.
@@ -72,10 +77,6 @@ struct scratch_directory {
 
 // Waits for a run that begin() started, within its timeout.
 run_result finish(started_run& run);
-
-// Whether the status of a child, as a death test sees it, is an exit of the
-// child's own, not an end that a signal or a fault brought.
-bool exited_by_itself(int status);
 
 // The command that starts talquiro: under strace with these arguments when
 // there are any, and through the emulator of a build for another processor.

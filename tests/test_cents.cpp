@@ -6,18 +6,11 @@
 
 #include <cmath>
 
-#include "conversion/amount_words.h"
-#include "conversion/group_words.h"
 #include "numbers/extended.h"
+#include "tests/words_of.h"
 
 namespace {
 
-std::string amount_words(double value) {
-    init_word_tables();
-    amount = value;
-    convert_amount();
-    return result_text;
-}
 
 TEST(Cents, KeepTheExtendedDifference) {
     const struct {
@@ -36,7 +29,7 @@ TEST(Cents, KeepTheExtendedDifference) {
         {0x1.0624dd2f1a9fcp-8, "0.004", "  $  CON 0/100"},
         {0x1.ff7ced916872bp-1, "0.999", "  $  CON 100/100"},
     };
-    for (const auto& c : cases) EXPECT_EQ(amount_words(c.amount), c.text) << c.decimal;
+    for (const auto& c : cases) EXPECT_EQ(words_of(c.amount), c.text) << c.decimal;
 }
 
 // Why the cents need the extended arithmetic: rounded to double after every
@@ -62,7 +55,7 @@ TEST(Cents, EveryHundredthOfTheDecimalText) {
         const std::string hundredths = cents < 10 ? "0" + digits : digits;
         for (const char* whole : {"0", "7", "1234", "2000000", "999999999999"}) {
             const std::string decimal = std::string(whole) + "." + hundredths;
-            const std::string text = amount_words(std::strtod(decimal.c_str(), nullptr));
+            const std::string text = words_of(std::strtod(decimal.c_str(), nullptr));
             EXPECT_EQ(text.substr(text.rfind("CON")), "CON " + digits + "/100") << decimal;
         }
     }

@@ -288,16 +288,51 @@ TEST_F(console_run, OutputRedirectedGetsTheReportWithoutPromptOrWait) {
     std::fclose(report);
 }
 
-TEST_F(console_run, InputRedirectedShowsTheReportWithoutPromptOrWait) {
+// Runs that do not take the terminal for their console show the report and
+// end at once, with no prompt and no wait, and leave the terminal's
+// settings alone.
+struct not_the_console {
+    const char* name;
+    bool input_redirected;
+    launch_setup setup;
+    // Under `stty tostop` the terminal stops a background job that writes to
+    // it, too; the report still goes through.
+    bool stopping_background_writers = false;
+};
+
+void PrintTo(const not_the_console& run, std::ostream* out) { *out << run.name; }
+
+class runs_without_the_console : public console_run, public testing::WithParamInterface<not_the_console> {};
+
+TEST_P(runs_without_the_console, ShowTheReportWithoutPromptOrWait) {
+    if (GetParam().stopping_background_writers) {
+        termios stopping_writers = console.settings();
+        stopping_writers.c_lflag |= TOSTOP;
+        ASSERT_EQ(tcsetattr(console.slave, TCSANOW, &stopping_writers), 0);
+    }
     const termios before = console.settings();
-    const int input = open("/dev/null", O_RDONLY);
-    const int program = scratch.start(input, console.slave, fileno(errors));
-    close(input);
-    EXPECT_EQ(wait_for_end(program), 53);
+    const int input = GetParam().input_redirected ? open("/dev/null", O_RDONLY) : console.slave;
+    const int program = launch(scratch, input, console.slave, fileno(errors), GetParam().setup);
+    if (GetParam().input_redirected) close(input);
+    const int status = wait_for_end(program);
+    EXPECT_NE(status, stopped_in_background) << "the terminal stopped the job";
+    EXPECT_EQ(status, 53);
     EXPECT_EQ(without_addresses(console.read_for(100ms)), location_report("File not found"));
     EXPECT_TRUE(same_settings(console.settings(), before));
     EXPECT_EQ(read_file(errors), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Console, runs_without_the_console, testing::Values(
+    not_the_console{"InputRedirected", true, {}},
+    // A background job of the terminal must not use it as the console:
+    // reading it or changing its settings would stop the job, which would
+    // never end.
+    not_the_console{"BackgroundJob", false, {.background = true}},
+    not_the_console{"BackgroundJobUnderTostop", false, {.background = true}, true},
+    // A terminal that the run has from a session it is not part of: the
+    // programs of that session read from it meanwhile.
+    not_the_console{"OtherSessionsTerminal", false, {.without_controlling_terminal = true}}),
+    [](const testing::TestParamInfo<not_the_console>& tested) { return std::string(tested.param.name); });
 
 TEST_F(console_run, SuccessShowsNothing) {
     const termios before = console.settings();
@@ -326,45 +361,6 @@ TEST_F(console_run, GonePipeStillEndsWithTheFailure) {
     EXPECT_EQ(WEXITSTATUS(ending), 53);
     EXPECT_EQ(read_file(errors), "");
     EXPECT_EQ(scratch.read("TEXTO"), std::nullopt);
-}
-
-// A background job of the terminal must not use it as the console: reading
-// it or changing its settings would stop the job, which would never end.
-// Under `stty tostop` the terminal stops a background job that writes to
-// it, too; the report still goes through.
-class background_job : public console_run, public testing::WithParamInterface<bool> {};
-
-TEST_P(background_job, ShowsTheReportWithoutPromptOrWait) {
-    if (GetParam()) {
-        termios stopping_writers = console.settings();
-        stopping_writers.c_lflag |= TOSTOP;
-        ASSERT_EQ(tcsetattr(console.slave, TCSANOW, &stopping_writers), 0);
-    }
-    const termios before = console.settings();
-    const int program = launch(scratch, console.slave, console.slave, fileno(errors), {.background = true});
-    const int status = wait_for_end(program);
-    EXPECT_NE(status, stopped_in_background) << "the terminal stopped the job";
-    EXPECT_EQ(status, 53);
-    EXPECT_EQ(without_addresses(console.read_for(100ms)), location_report("File not found"));
-    EXPECT_TRUE(same_settings(console.settings(), before));
-    EXPECT_EQ(read_file(errors), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Terminal, background_job, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& tested) {
-                             return std::string(tested.param ? "StoppingBackgroundWriters" : "Usual");
-                         });
-
-// A terminal that the run has from a session it is not part of: the
-// programs of that session read from it meanwhile.
-TEST_F(console_run, OtherSessionsTerminalShowsTheReportWithoutPromptOrWait) {
-    const termios before = console.settings();
-    const int program =
-        launch(scratch, console.slave, console.slave, fileno(errors), {.without_controlling_terminal = true});
-    EXPECT_EQ(wait_for_end(program), 53);
-    EXPECT_EQ(without_addresses(console.read_for(100ms)), location_report("File not found"));
-    EXPECT_TRUE(same_settings(console.settings(), before));
-    EXPECT_EQ(read_file(errors), "");
 }
 
 // Someone else made the terminal's file description non-blocking; its
@@ -675,12 +671,15 @@ class console_calls_refused_once : public console_run, public testing::WithParam
 TEST_P(console_calls_refused_once, GiveThePromptAndTheWait) {
     if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
     const termios before = console.settings();
-    const int program =
-        launch(scratch, console.slave, console.slave, fileno(errors),
-               {.tracing = {"-P", console.name, "-e", GetParam().injection}});
+    // The trace is kept outside the directory of the run.
+    scratch_directory elsewhere;
+    const int program = launch(
+        scratch, console.slave, console.slave, fileno(errors),
+        {.tracing = {"-o", elsewhere.file("trace"), "-P", console.name, "-e", GetParam().injection}});
     expect_report_and_wait_for_a_key(program);
     EXPECT_TRUE(same_settings(console.settings(), before));
     EXPECT_EQ(read_file(errors), "");
+    EXPECT_NE(elsewhere.read("trace").value_or("").find("(INJECTED)"), std::string::npos) << "no injection fired";
 }
 
 // Every other call: the first of each pair is refused, its repetition goes through.

@@ -64,7 +64,7 @@ TEST(DecimalProperty, FieldsReadAsTheNearestDouble) {
     for (int i = 0; i < fields_per_run && wrong < 10; ++i) {
         const std::string field = i % 2 == 0 ? whole_number(random) : with_two_decimals_at_most(random);
         const double nearest = std::strtod(field.c_str(), nullptr);
-        const double read = scan_number(field);
+        const double read = scan_number(field).value;
         // The reader gives plus zero for every spelling of zero.
         const uint64_t expected = nearest == 0 ? 0 : std::bit_cast<uint64_t>(nearest);
         if (std::bit_cast<uint64_t>(read) != expected) {

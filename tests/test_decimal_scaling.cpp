@@ -12,7 +12,6 @@
 #include <string>
 
 #include "numbers/amount_field.h"
-#include "tests/failure_capture.h"
 
 namespace {
 
@@ -56,8 +55,9 @@ TEST(DecimalScaling, EighteenDigitsAtEveryExponentMatchMpfr) {
         // Written with all 18 digits before the point, the exponent is X itself.
         const std::string field = std::to_string(digits) + "E" + std::to_string(exponent);
         const scaled_reference expected = reference_scaling(digits, exponent);
-        double read = 0;
-        const failure_code failure = failure_of([&] { read = scan_number(field); });
+        const number_result scanned = scan_number(field);
+        const failure_code failure = scanned.failure;
+        const double read = scanned.value;
         const bool agrees = expected.out_of_range
                                 ? failure == 6
                                 : failure == 0 && std::bit_cast<uint64_t>(read) == std::bit_cast<uint64_t>(expected.value);

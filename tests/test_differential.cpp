@@ -15,11 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "conversion/amount_words.h"
-#include "conversion/group_words.h"
 #include "numbers/extended.h"
 #include "tests/arithmetic_switch.h"
 #include "tests/random_stream.h"
+#include "tests/words_of.h"
 
 namespace {
 
@@ -244,11 +243,6 @@ double random_amount(uint64_t& state) {
     }
 }
 
-std::string words_of(double value) {
-    amount = value;
-    convert_amount();
-    return result_text;
-}
 
 TEST(Differential, ConversionsAgreeWordForWord) {
     init_word_tables();

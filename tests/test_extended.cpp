@@ -1,14 +1,12 @@
 // The extended arithmetic, on whichever backend the test program is linked
 // with: exact loads, one rounding per operation and per store, floor, table
-// index and comparison, and the faults that end the run.
+// index and comparison, and the faults that each raises.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 
 #include "numbers/extended.h"
-#include "tests/scratch_run.h"
 
 void PrintTo(extended_bits value, std::ostream* out) {
     *out << std::hex << "{0x" << value.significand << ", 0x" << value.sign_exponent << "}" << std::dec;
@@ -47,16 +45,18 @@ extended two_to_minus_16000() {
 // The largest extended value, (2 - 2^-63) × 2^16383.
 extended largest_extended() { return (load(2.0) - 0x1p-63) * two_to_16000() * 0x1p+383; }
 
-// A report goes to standard output and the run ends; a death test reads only
-// the error stream, so the statement sends one to the other first.
-bool ended(int status) { return exited_by_itself(status); }
-#define EXPECT_FAILURE(statement, message)                 \
-    EXPECT_EXIT(                                           \
-        {                                                  \
-            dup2(STDERR_FILENO, STDOUT_FILENO);            \
-            statement;                                     \
-        },                                                 \
-        ended, message)
+// The statement raises the fault, and it alone: the first fault is kept
+// until it is taken, whatever the operations after it raise.
+#define EXPECT_FAULT(statement, fault)                             \
+    do {                                                           \
+        EXPECT_EQ(take_arithmetic_fault(), arithmetic_fault::none); \
+        statement;                                                 \
+        EXPECT_EQ(take_arithmetic_fault(), fault) << #statement;   \
+    } while (false)
+
+constexpr arithmetic_fault division_by_zero = arithmetic_fault::division_by_zero;
+constexpr arithmetic_fault invalid_operation = arithmetic_fault::invalid_operation;
+constexpr arithmetic_fault overflow = arithmetic_fault::overflow;
 
 TEST(Load, EveryDoubleSingleAndIntegerEntersExactly) {
     const struct {
@@ -130,14 +130,25 @@ TEST(Operations, LargestValueStandsJustBelowOverflow) {
     EXPECT_EQ(bits_of(largest_extended() + two_to_16000() * 0x1p+318), (bits{0xFFFFFFFFFFFFFFFF, 0x7FFE}));
 }
 
-TEST(OperationsDeathTest, FaultsEndTheRunAtTheOperation) {
-    EXPECT_FAILURE(load(1.0) / 0.0, "Division by zero");
-    EXPECT_FAILURE(load(-0x1p-1074) / 0.0, "Division by zero");
-    EXPECT_FAILURE(load(0.0) / 0.0, "Overflow");
-    EXPECT_FAILURE(two_to_16000() * 0x1p+384, "Overflow");
+TEST(Operations, FaultsAreRaisedAtTheOperation) {
+    EXPECT_FAULT(load(1.0) / 0.0, division_by_zero);
+    EXPECT_FAULT(load(-0x1p-1074) / 0.0, division_by_zero);
+    EXPECT_FAULT(load(0.0) / 0.0, invalid_operation);
+    EXPECT_FAULT(two_to_16000() * 0x1p+384, overflow);
     // Half of the last place of the largest value rounds to the even 2^16384.
-    EXPECT_FAILURE(largest_extended() + two_to_16000() * 0x1p+319, "Overflow");
-    EXPECT_FAILURE(two_to_16000() / 0x1p-1000, "Overflow");
+    EXPECT_FAULT(largest_extended() + two_to_16000() * 0x1p+319, overflow);
+    EXPECT_FAULT(two_to_16000() / 0x1p-1000, overflow);
+    // The first fault stands; what comes of its value raises nothing new.
+    EXPECT_FAULT(store_double(floor_value(load(1.0) / 0.0 * 2)), division_by_zero);
+    EXPECT_FAULT(load(2.0) * 3, arithmetic_fault::none);
+}
+
+// The failure number of each fault: the main flow reports it for the step.
+TEST(Operations, FaultsHaveTheirFailures) {
+    EXPECT_EQ(failure_of_fault(arithmetic_fault::none), 0);
+    EXPECT_EQ(failure_of_fault(division_by_zero), 11);
+    EXPECT_EQ(failure_of_fault(invalid_operation), 6);
+    EXPECT_EQ(failure_of_fault(overflow), 6);
 }
 
 TEST(Store, SingleRoundsTheDecimalsAway) {
@@ -198,13 +209,13 @@ TEST(Store, TheLargestValuesOfTheFormatsFit) {
     EXPECT_EQ(bits_of(store_single(below_single)), bits_of(0x1.fffffep+127f));
 }
 
-TEST(StoreDeathTest, OverflowOfTheRoundedMagnitude) {
+TEST(Store, OverflowOfTheRoundedMagnitude) {
     // 2^1024 - 2^970: the largest double plus half a unit in its last place.
-    EXPECT_FAILURE(store_double(load(0x1.fffffffffffffp+1023) + 0x1p+970), "Overflow");
-    EXPECT_FAILURE(store_double(load(-0x1p+1023) * 2), "Overflow");
+    EXPECT_FAULT(store_double(load(0x1.fffffffffffffp+1023) + 0x1p+970), overflow);
+    EXPECT_FAULT(store_double(load(-0x1p+1023) * 2), overflow);
     // 2^128 - 2^103: the largest single plus half a unit in its last place.
-    EXPECT_FAILURE(store_single(load(0x1.fffffep+127) + 0x1p+103), "Overflow");
-    EXPECT_FAILURE(store_single(load(-1e300)), "Overflow");
+    EXPECT_FAULT(store_single(load(0x1.fffffep+127) + 0x1p+103), overflow);
+    EXPECT_FAULT(store_single(load(-1e300)), overflow);
 }
 
 TEST(FloorValue, LargestWholeNumberNotAbove) {
@@ -245,11 +256,11 @@ TEST(ToTableIndex, NearestTiesToEvenRangeCheckedAfterRounding) {
     EXPECT_EQ(to_table_index(load(32767.5) - 0x1p-49), 32767);
 }
 
-TEST(ToTableIndexDeathTest, OutsideTheRangeIsAnInvalidOperation) {
-    EXPECT_FAILURE(to_table_index(load(32768.0)), "Overflow");
-    EXPECT_FAILURE(to_table_index(load(32767.5)), "Overflow");         // rounds to 32768
-    EXPECT_FAILURE(to_table_index(load(-0x1.0001333333333p+15)), "Overflow");  // -32768.6
-    EXPECT_FAILURE(to_table_index(load(1e300)), "Overflow");
+TEST(ToTableIndex, OutsideTheRangeIsAnInvalidOperation) {
+    EXPECT_FAULT(to_table_index(load(32768.0)), invalid_operation);
+    EXPECT_FAULT(to_table_index(load(32767.5)), invalid_operation);                 // rounds to 32768
+    EXPECT_FAULT(to_table_index(load(-0x1.0001333333333p+15)), invalid_operation);  // -32768.6
+    EXPECT_FAULT(to_table_index(load(1e300)), invalid_operation);
 }
 
 TEST(CompareValues, ExactOrderOfTheExtendedValues) {

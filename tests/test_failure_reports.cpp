@@ -260,6 +260,7 @@ TEST_P(refusals_fail, WithTheExactReport) {
     }
     if (failure.result_before) scratch.write("TEXTO", *failure.result_before);
     const run_result run = scratch.run({.tracing = strace_arguments(scratch, failure.injections)});
+    EXPECT_GT(run.injected, 0) << "no injection fired";
     const std::optional<std::string> amount_file =
         failure.amount_device == nullptr ? std::optional<std::string>(amount_text) : std::nullopt;
     expect_failed_run(scratch, run, failure.messages, failure.status, failure.result, amount_file);

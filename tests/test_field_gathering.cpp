@@ -15,8 +15,6 @@
 
 #include "conversion/file_channel.h"
 #include "numbers/field_gathering.h"
-#include "tests/failing_allocation.h"
-#include "tests/failure_capture.h"
 #include "tests/in_scratch_directory.h"
 
 namespace {
@@ -29,20 +27,43 @@ struct gathered {
     int next;  // the byte that the reading would deliver after the field
 };
 
+// The bytes as the scan sees them, and the length of the whole field.
+std::string scanned(const field_text& field) { return std::string(scanned_part(field)); }
+
+struct gather_case {
+    std::string bytes;
+    std::string field_text;
+    int next;
+};
+
 class field_gathering : public in_scratch_directory {
 protected:
-    gathered gather(const std::string& bytes) {
+    // Channel 1 open on the amount file with these bytes.
+    byte_source amount_file(const std::string& bytes) {
         scratch->write("MONTO.TXT", bytes);
-        open_channel(1, "MONTO.TXT", channel_mode::reading);
-        gathered result{0, "", end_of_data};
-        result.failure = failure_of([&] {
-            file_channel& channel = reading_channel(1);
-            result.field_text = gather_field(channel);
-            result.next = next_byte(channel);
-        });
-        close_channel(1);
+        file_read read{};
+        EXPECT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
+        byte_source source{};
+        EXPECT_EQ(reading_source(1, source), 0);
+        return source;
+    }
+
+    gathered gather(const std::string& bytes, field_text& field) {
+        byte_source source = amount_file(bytes);
+        gathered result{gather_field(source, field), "", end_of_data};
+        result.field_text = scanned(field);
+        result.next = next_byte(source);
+        EXPECT_EQ(close_channel(1), 0);
         return result;
     }
+
+    gathered gather(const std::string& bytes) {
+        field_text field;
+        return gather(bytes, field);
+    }
+
+    template <size_t count>
+    void expect_gathers(const gather_case (&cases)[count]);
 };
 
 std::string shown(const std::string& bytes) {
@@ -60,11 +81,19 @@ std::string shown(const std::string& bytes) {
     return text.size() > 80 ? text.substr(0, 80) + "..." : text;
 }
 
-struct gather_case {
-    std::string bytes;
-    std::string field_text;
-    int next;
-};
+
+// Each case gathers its field, of which the scan window is kept, and leaves
+// its next byte.
+template <size_t count>
+void field_gathering::expect_gathers(const gather_case (&cases)[count]) {
+    for (const gather_case& expected : cases) {
+        SCOPED_TRACE(shown(expected.bytes));
+        const gathered result = gather(expected.bytes);
+        EXPECT_EQ(result.failure, 0);
+        EXPECT_EQ(result.field_text, expected.field_text.substr(0, field_window)) << shown(result.field_text);
+        EXPECT_EQ(result.next, expected.next);
+    }
+}
 
 TEST_F(field_gathering, WhatEndsTheFieldAndWhatIsConsumedAfterIt) {
     const gather_case cases[] = {
@@ -81,13 +110,15 @@ TEST_F(field_gathering, WhatEndsTheFieldAndWhatIsConsumedAfterIt) {
         {"12 \x1a,", "12", end_of_data},
         {"   ,x", "", 'x'},         // an empty field
         {"\r\n123\r\n", "", '1'},
-        {"\n123", "\n123", end_of_data},
+        // The scan passes over the tabs and LFs at the start of the field.
+        {"\n123", "123", end_of_data},
+        {"\t\n\t1\t2", "1\t2", end_of_data},
         {"12\t34", "12\t34", end_of_data},
         {"12\x1a" "34", "12", end_of_data},
         {"\0 123"s, "", '1'},       // the NUL begins the field and is dropped
         {"1\0" "2\0"s, "12", end_of_data},
-        {"\n\n\rAB", "\n\nAB", end_of_data},      // the CR after a run of LFs is dropped
-        {"\n\r\n\rA B", "\n\nA", 'B'},            // each run drops its CR
+        {"\n\n\rAB", "AB", end_of_data},          // the CR after a run of LFs is dropped
+        {"A\n\r\n\rB C", "A\n\nB", 'C'},          // each run drops its CR
         {"1\n\r\r2", "1\n", '2'},                 // a second CR ends the field
         {"A\"B\tC\xe9;", "A\"B\tC\xe9;", end_of_data},
         // The blank that ends the field is the last byte of the first block:
@@ -96,13 +127,7 @@ TEST_F(field_gathering, WhatEndsTheFieldAndWhatIsConsumedAfterIt) {
         {std::string(1500, '7'), std::string(1500, '7'), end_of_data},
         {std::string(512, '1') + "\x1a" "5", std::string(512, '1'), end_of_data},
     };
-    for (const gather_case& expected : cases) {
-        SCOPED_TRACE(shown(expected.bytes));
-        const gathered result = gather(expected.bytes);
-        EXPECT_EQ(result.failure, 0);
-        EXPECT_EQ(result.field_text, expected.field_text) << shown(result.field_text);
-        EXPECT_EQ(result.next, expected.next);
-    }
+    expect_gathers(cases);
 }
 
 TEST_F(field_gathering, DataEndingBeforeANonBlankFailsWith62) {
@@ -114,20 +139,31 @@ TEST_F(field_gathering, DataEndingBeforeANonBlankFailsWith62) {
 }
 
 TEST_F(field_gathering, EndOfDataStaysEnded) {
-    scratch->write("MONTO.TXT", "5\x1a" "6");
-    open_channel(1, "MONTO.TXT", channel_mode::reading);
-    file_channel& channel = reading_channel(1);
-    EXPECT_EQ(next_byte(channel), '5');
-    EXPECT_EQ(next_byte(channel), end_of_data);
-    EXPECT_TRUE(channel.at_end);
-    EXPECT_EQ(next_byte(channel), end_of_data);
-    close_channel(1);
+    byte_source source = amount_file("5\x1a" "6");
+    EXPECT_EQ(next_byte(source), '5');
+    EXPECT_EQ(next_byte(source), end_of_data);
+    EXPECT_TRUE(source.at_end);
+    EXPECT_EQ(next_byte(source), end_of_data);
+    EXPECT_EQ(source.failure, 0);
+    EXPECT_EQ(close_channel(1), 0);
+}
+
+// The scan looks at no more than its window, so only that much of a long
+// field is kept; the length counts every byte.
+TEST_F(field_gathering, KeepsTheScanWindowAndCountsTheWhole) {
+    field_text field;
+    const std::string digits(400, '7');
+    EXPECT_EQ(gather("\n\t" + digits + "\n9", field).failure, 0);
+    EXPECT_EQ(field.length, 2 + 400 + 2);
+    EXPECT_EQ(scanned(field), digits.substr(0, field_window));
 }
 
 // The field holds at most 32766 bytes; NULs are dropped and do not count, LFs
 // are kept and do.
 TEST_F(field_gathering, FieldReaching32767BytesFailsWith5) {
-    EXPECT_EQ(gather(std::string(32766, '9')).field_text.size(), 32766u);
+    field_text field;
+    EXPECT_EQ(gather(std::string(32766, '9'), field).failure, 0);
+    EXPECT_EQ(field.length, 32766u);
     EXPECT_EQ(gather(std::string(32766, '9') + std::string(40, '\0') + " 1").failure, 0);
     EXPECT_EQ(gather(std::string(32767, '9')).failure, 5);
     EXPECT_EQ(gather(std::string(32765, '9') + "\n\n").failure, 5);
@@ -148,22 +184,16 @@ TEST_F(field_gathering, RegularFileIsReadToItsEnd) {
     EXPECT_EQ(gather("5" + beyond_a_mebibyte + "x").next, 'x');
 }
 
-TEST_F(field_gathering, NoMemoryForTheFieldFailsWith14) {
-    scratch->write("MONTO.TXT", std::string(300, '9'));
-    open_channel(1, "MONTO.TXT", channel_mode::reading);
-    allocations_fail = true;
-    const failure_code failure = failure_of([] { gather_field(reading_channel(1)); });
-    allocations_fail = false;
-    EXPECT_EQ(failure, 14);
-}
-
-// A channel record over a handle that the system refuses to read.
+// A source over a handle that the system refuses to read: the data ends
+// there, with the failure of the refusal.
 failure_code gather_from_handle(int handle) {
-    file_channel channel{};
-    channel.number = 1;
-    channel.mode = channel_mode::reading;
-    channel.handle = handle;
-    return failure_of([&] { gather_field(channel); });
+    uint8_t buffer[block_size];
+    byte_source source = source_at_start(handle, buffer);
+    field_text field;
+    const failure_code failure = gather_field(source, field);
+    EXPECT_TRUE(source.at_end);
+    EXPECT_EQ(next_byte(source), end_of_data);
+    return failure;
 }
 
 TEST(RefusedRead, OtherRefusalFailsWith75) {
@@ -211,15 +241,12 @@ gathered gather_from_stream(const std::vector<std::string>& chunks) {
         }
         shutdown(ends[1], SHUT_WR);
     });
-    file_channel channel{};
-    channel.number = 1;
-    channel.mode = channel_mode::reading;
-    channel.handle = ends[0];
-    gathered result{0, "", end_of_data};
-    result.failure = failure_of([&] {
-        result.field_text = gather_field(channel);
-        result.next = next_byte(channel);
-    });
+    uint8_t buffer[block_size];
+    byte_source source = source_at_start(ends[0], buffer);
+    field_text field;
+    gathered result{gather_field(source, field), "", end_of_data};
+    result.field_text = scanned(field);
+    result.next = next_byte(source);
     // The sender meets the closed end if anything is left to send.
     shutdown(ends[0], SHUT_RDWR);
     sender.join();
@@ -274,7 +301,7 @@ TEST_F(field_gathering, ByteOrderMarks) {
         {utf16("1234.56\r\n", false), "1234.56", end_of_data},
         {utf16("  12 ,x", true), "12", 'x'},
         {utf16("12\r\rx", false), "12", '\r'},
-        {utf16("\n\rAB", true), "\nAB", end_of_data},
+        {utf16("\n\rAB", true), "AB", end_of_data},                     // the LF is counted, not kept
         {utf16("1\0" "2\t3"s, true), "12\t3", end_of_data},             // U+0000 is a NUL
         {utf16("12\x1a" "34", true), "12", end_of_data},                 // U+001A ends the data
         {utf16("5", true) + "\x1a", "5", end_of_data},                    // an odd last byte is no character
@@ -288,13 +315,7 @@ TEST_F(field_gathering, ByteOrderMarks) {
          end_of_data},
         {utf16(std::string(600, '7') + " x", false), std::string(600, '7'), 'x'},
     };
-    for (const gather_case& expected : cases) {
-        SCOPED_TRACE(shown(expected.bytes));
-        const gathered result = gather(expected.bytes);
-        EXPECT_EQ(result.failure, 0);
-        EXPECT_EQ(result.field_text, expected.field_text) << shown(result.field_text);
-        EXPECT_EQ(result.next, expected.next);
-    }
+    expect_gathers(cases);
     for (const std::string& bytes : {"\xEF\xBB\xBF"s, "\xFF\xFE"s, utf16("   ", false), "\xFF\xFE" "\x1a\0" "5\0"s,
                                      "\xFF\xFE" "5"s}) {
         SCOPED_TRACE(shown(bytes));

@@ -4,6 +4,7 @@
 // handles and interrupted system calls. Every run that could wait forever
 // has a timeout in the harness.
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -247,8 +248,9 @@ TEST(LockOnTheResultFile, AttemptsPauseUnevenlyForASecondInAll) {
 // A file system whose lock manager is missing (NFS without one) answers
 // every lock with ENOLCK: no other program can hold a lock there either, so
 // the run goes on without one, at once, as where the file system offers no
-// locks: the file is opened once, not tried again. The first fcntl on a
-// file is the lock.
+// locks: the file is opened once, not tried again. The lock is the third
+// fcntl on a regular file, after the two that let its reads and writes wait
+// once it is open.
 struct unlockable_case {
     const char* name;
     const char* file;
@@ -276,13 +278,23 @@ TEST_P(lock_manager_missing, LetsTheRunGoOnWithoutTheLock) {
     size_t openings = 0;
     for (size_t at = trace.find("openat("); at != std::string::npos; at = trace.find("openat(", at + 1)) ++openings;
     EXPECT_EQ(openings, 1u) << trace;
+    // The refusal fell on the lock itself.
+    bool lock_refused = false;
+    for (size_t start = 0, end; start < trace.size(); start = end + 1) {
+        end = std::min(trace.find('\n', start), trace.size());
+        const std::string entry = trace.substr(start, end - start);
+        const bool is_lock = entry.find("F_OFD_SETLK") != std::string::npos || entry.rfind("flock(", 0) == 0;
+        lock_refused = lock_refused || (is_lock && entry.find("ENOLCK") != std::string::npos &&
+                                        entry.find("(INJECTED)") != std::string::npos);
+    }
+    EXPECT_TRUE(lock_refused) << trace;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFileAndFamily, lock_manager_missing, testing::Values(
     unlockable_case{"AmountFileFlock", "MONTO.TXT", "inject=flock:error=ENOLCK"},
-    unlockable_case{"AmountFileOpenFileLock", "MONTO.TXT", "inject=?fcntl64,fcntl:error=ENOLCK:when=1"},
+    unlockable_case{"AmountFileOpenFileLock", "MONTO.TXT", "inject=?fcntl64,fcntl:error=ENOLCK:when=3"},
     unlockable_case{"ResultFileFlock", "TEXTO", "inject=flock:error=ENOLCK"},
-    unlockable_case{"ResultFileOpenFileLock", "TEXTO", "inject=?fcntl64,fcntl:error=ENOLCK:when=1"}),
+    unlockable_case{"ResultFileOpenFileLock", "TEXTO", "inject=?fcntl64,fcntl:error=ENOLCK:when=3"}),
     [](const testing::TestParamInfo<unlockable_case>& tested) { return std::string(tested.param.name); });
 
 // What another program sees of the run's own locks while it reads the amount
@@ -858,7 +870,11 @@ TEST_P(closed_standard_handle, NeverBecomesAFileOfTheRun) {
     const run_result run = scratch.run({.tracing = tracing, .closed_handles = {closed.handle}});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(scratch.read("TEXTO"), line);
-    const std::vector<int> descriptors = descriptors_opened(elsewhere.read("trace").value_or(""));
+    const std::string trace = elsewhere.read("trace").value_or("");
+    if (closed.opening_interrupted) {
+        EXPECT_NE(trace.find("(INJECTED)"), std::string::npos) << "no injection fired";
+    }
+    const std::vector<int> descriptors = descriptors_opened(trace);
     // One opening of each file.
     EXPECT_EQ(descriptors.size(), 2u);
     for (const int descriptor : descriptors) EXPECT_GT(descriptor, 2);
@@ -881,6 +897,7 @@ TEST(ClosedStandardOutput, ReportStaysOutOfTheResultFile) {
     std::vector<std::string> tracing = traced_files(scratch);
     tracing.insert(tracing.end(), {"-e", "inject=write:error=ENXIO:when=1"});
     const run_result run = scratch.run({.tracing = tracing, .closed_handles = {1}});
+    EXPECT_GT(run.injected, 0) << "no injection fired";
     EXPECT_EQ(run.status, 68);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(scratch.read("TEXTO"), "");
@@ -936,6 +953,7 @@ TEST_P(interrupted_calls, AreMadeAgain) {
         if (before != nullptr) scratch.write("TEXTO", *before);
         const std::string injection = std::string("inject=") + call.call + ":error=EINTR:when=1+2";
         const run_result run = scratch.run({.tracing = {"-P", call.file, "-P", scratch.file(call.file), "-e", injection}});
+        EXPECT_GT(run.injected, 0) << "no injection fired";
         expect_success(scratch, run);
         EXPECT_EQ(scratch.read("MONTO.TXT"), amount_text);
     }
@@ -943,16 +961,20 @@ TEST_P(interrupted_calls, AreMadeAgain) {
 
 INSTANTIATE_TEST_SUITE_P(EachCall, interrupted_calls, testing::Values(
     interrupted_case{"MONTO.TXT", "openat"}, interrupted_case{"MONTO.TXT", "%fstat"},
-    interrupted_case{"MONTO.TXT", "fcntl"}, interrupted_case{"MONTO.TXT", "flock"},
+    // Where a long has 32 bits, the locks and the flags may go through fcntl64.
+    interrupted_case{"MONTO.TXT", "fcntl,?fcntl64"}, interrupted_case{"MONTO.TXT", "flock"},
     interrupted_case{"MONTO.TXT", "read"}, interrupted_case{"MONTO.TXT", "close"},
     interrupted_case{"TEXTO", "openat"}, interrupted_case{"TEXTO", "%fstat"},
-    interrupted_case{"TEXTO", "fcntl"}, interrupted_case{"TEXTO", "flock"},
-    interrupted_case{"TEXTO", "lseek"}, interrupted_case{"TEXTO", "ftruncate"},
+    interrupted_case{"TEXTO", "fcntl,?fcntl64"}, interrupted_case{"TEXTO", "flock"},
+    // Where a long has 32 bits, the C library moves in a file and cuts it
+    // through the system calls that carry a 64-bit offset.
+    interrupted_case{"TEXTO", sizeof(long) < 8 ? "_llseek" : "lseek"},
+    interrupted_case{"TEXTO", sizeof(long) < 8 ? "ftruncate64" : "ftruncate"},
     interrupted_case{"TEXTO", "write"}, interrupted_case{"TEXTO", "close"}),
     [](const testing::TestParamInfo<interrupted_case>& param_info) {
         std::string name = std::string(param_info.param.file[0] == 'T' ? "ResultFile" : "AmountFile");
         for (const char* letter = param_info.param.call; *letter != '\0'; ++letter)
-            if (*letter != '%') name += *letter;
+            if (std::isalnum(static_cast<unsigned char>(*letter))) name += *letter;
         return name;
     });
 

@@ -2,26 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion/amount_words.h"
 #include "conversion/group_words.h"
+#include "tests/words_of.h"
 
 namespace {
 
-std::string group_words(double group_value, int16_t suppress = 0) {
+std::string group_words(double group_value, bool scale_follows = false) {
     init_word_tables();
-    result_text.clear();
-    uno_suppress_flag = suppress;
-    append_group_words(group_value);
-    uno_suppress_flag = 0;
-    return result_text;
+    line_text words{};
+    const failure_code failure = append_group_words(words, group_value, scale_follows);
+    if (failure != no_failure) return "failure " + std::to_string(failure);
+    return std::string(text_of(words));
 }
 
-std::string amount_words(double value) {
-    init_word_tables();
-    amount = value;
-    convert_amount();
-    return result_text;
-}
 
 struct group_case {
     double group_value;
@@ -52,9 +45,28 @@ TEST(GroupWords, RulesOfTheTensPath) {
 }
 
 TEST(GroupWords, ScaleCountKeepsUn) {
-    EXPECT_EQ(group_words(21, 1), "VEINTIUN ");
-    EXPECT_EQ(group_words(301, 1), "TRESCIENTOS UN ");
-    EXPECT_EQ(group_words(71, 1), "SETENTA Y UN ");
+    EXPECT_EQ(group_words(21, true), "VEINTIUN ");
+    EXPECT_EQ(group_words(301, true), "TRESCIENTOS UN ");
+    EXPECT_EQ(group_words(71, true), "SETENTA Y UN ");
+    // Nothing of the count stays behind for the next group.
+    EXPECT_EQ(group_words(21), "VEINTIUNO ");
+}
+
+// The longest words of every scale, with the longest cents, fill the line,
+// which has room for no more.
+TEST(AmountWords, TheLongestLineFits) {
+    const std::string longest = words_of(454454454454.999);
+    EXPECT_EQ(longest,
+              "  $  CUATROCIENTOS CINCUENTA Y CUATRO MIL CUATROCIENTOS CINCUENTA Y CUATRO MILLONES CUATROCIENTOS "
+              "CINCUENTA Y CUATRO MIL CUATROCIENTOS CINCUENTA Y CUATRO CON 100/100");
+    EXPECT_EQ(longest.size(), longest_line);
+}
+
+// Outside 0 to 10^12 there are no words.
+TEST(AmountWords, OutsideTheirRangeFail) {
+    EXPECT_EQ(words_of(-0.01), "failure 5");
+    EXPECT_EQ(words_of(1e12), "failure 6");
+    EXPECT_EQ(words_of(-0.0), "  $  CERO ");
 }
 
 // Every thousands-of-millions count, followed by millions counts of 0 and 1:
@@ -63,12 +75,12 @@ TEST(ScaleSweep, MillionsAfterEveryThousandsOfMillionsCount) {
     for (int count = 1; count < 1000; ++count) {
         SCOPED_TRACE(count);
         if (count == 100) continue;  // 100000 has its fixed text
-        std::string count_words = amount_words(count * 1000.0);
+        std::string count_words = words_of(count * 1000.0);
         ASSERT_EQ(count_words.substr(count_words.size() - 4), "MIL ");
         count_words.resize(count_words.size() - 4);
-        EXPECT_EQ(amount_words(count * 1e9 + 5), count_words + "MIL MILLONES CINCO ");
-        EXPECT_EQ(amount_words(count * 1e9 + 1e6), count_words + "MIL UN MILLONES DE ");
-        EXPECT_EQ(amount_words(count * 1e9 + 1e6 + 0.25), count_words + "MIL UN MILLONES CON 25/100");
+        EXPECT_EQ(words_of(count * 1e9 + 5), count_words + "MIL MILLONES CINCO ");
+        EXPECT_EQ(words_of(count * 1e9 + 1e6), count_words + "MIL UN MILLONES DE ");
+        EXPECT_EQ(words_of(count * 1e9 + 1e6 + 0.25), count_words + "MIL UN MILLONES CON 25/100");
     }
 }
 

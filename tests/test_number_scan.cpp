@@ -9,7 +9,6 @@
 
 #include "numbers/amount_field.h"
 #include "numbers/number_scan.h"
-#include "tests/failure_capture.h"
 
 namespace {
 
@@ -43,8 +42,9 @@ std::string hex_bits(double value) {
 void expect_scans(const std::vector<scan_case>& cases) {
     for (const scan_case& expected : cases) {
         SCOPED_TRACE(shown(expected.field_text));
-        double value = 0;
-        const failure_code failure = failure_of([&] { value = scan_number(expected.field_text); });
+        const number_result scanned = scan_number(expected.field_text);
+        const failure_code failure = scanned.failure;
+        const double value = scanned.value;
         EXPECT_EQ(failure, expected.failure);
         if (failure == 0 && expected.failure == 0) {
             EXPECT_EQ(hex_bits(value), hex_bits(expected.amount));

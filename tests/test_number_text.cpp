@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
+#include <random>
+#include <string>
+
 #include "numbers/number_text.h"
 
 namespace {
@@ -31,7 +36,7 @@ TEST(NumberText, WorkedValues) {
         {0x1.948b0f90591e1p-7, " 1.234567890123456D-02"},   // nearest 0.01234567890123456
         {0x1.5ee2a2eb5a5c4p+53, " 1.234567890123457D+16"},  // 12345678901234568
     };
-    for (const auto& c : cases) EXPECT_EQ(format_number_text(c.x), c.text) << std::hexfloat << c.x;
+    for (const auto& c : cases) EXPECT_EQ(text_of(format_number_text(c.x)), c.text) << std::hexfloat << c.x;
 }
 
 TEST(NumberText, RoundingAndTheEdgesOfTheForms) {
@@ -56,7 +61,67 @@ TEST(NumberText, RoundingAndTheEdgesOfTheForms) {
         {0x1.fffffffffffffp+1023, " 1.797693134862316D+308"},
         {-1234.5, "-1234.5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(format_number_text(c.x), c.text) << std::hexfloat << c.x;
+    for (const auto& c : cases) EXPECT_EQ(text_of(format_number_text(c.x)), c.text) << std::hexfloat << c.x;
+}
+
+// The significant digits of a number text without trailing zeros, and the
+// decimal exponent of the first of them.
+struct significant {
+    std::string digits;
+    int exponent;
+    bool operator==(const significant&) const = default;
+};
+
+significant of_number_text(std::string text) {
+    int exponent = 0;
+    const size_t letter = text.find('D');
+    if (letter != std::string::npos) {
+        exponent = std::stoi(text.substr(letter + 1));
+        text.resize(letter);
+    }
+    const size_t point = text.find('.');
+    const std::string whole = text.substr(1, point == std::string::npos ? std::string::npos : point - 1);
+    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    std::string digits = whole + fraction;
+    const size_t first = digits.find_first_not_of('0');
+    // In the exponent form the first digit stands before the point; in the
+    // fixed form the point stands after the whole digits.
+    const int first_place =
+        letter == std::string::npos ? static_cast<int>(whole.size()) - 1 - static_cast<int>(first) : exponent;
+    digits = digits.substr(first);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return {digits, first_place};
+}
+
+// The library's exact conversion, rounded to nearest, ties to even.
+significant of_library(double magnitude) {
+    char text[40];
+    snprintf(text, sizeof text, "%.15e", magnitude);
+    // d.ddddddddddddddde±x: the first digit, a point, 15 more, the exponent.
+    text[1] = text[0];
+    std::string digits(text + 1, 16);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return {digits, std::atoi(text + 18)};
+}
+
+// Doubles from every binade, the subnormal ones included, and halfway cases
+// of the 17th digit, against the correctly rounded conversion of the C library.
+TEST(NumberText, SixteenDigitsAsTheLibraryRoundsThem) {
+    std::mt19937_64 random(16);
+    int wrong = 0;
+    for (int i = 0; i < 200000 && wrong < 10; ++i) {
+        const double x = std::bit_cast<double>(random() & 0x7FEFFFFFFFFFFFFF);
+        if (x == 0) continue;
+        const significant ours = of_number_text(std::string(text_of(format_number_text(x))));
+        const significant expected = of_library(x);
+        if (ours == expected) continue;
+        ++wrong;
+        ADD_FAILURE() << std::hexfloat << x << ": " << text_of(format_number_text(x)) << ", library "
+                      << expected.digits << "e" << expected.exponent;
+    }
+    // Exactly halfway between two 16-digit texts: to the even one.
+    EXPECT_EQ(text_of(format_number_text(1234567890123456.5)), " 1234567890123456");
+    EXPECT_EQ(text_of(format_number_text(1234567890123457.5)), " 1234567890123458");
 }
 
 }  // namespace

@@ -1,121 +1,79 @@
-// The forms of the report and the faults of the arithmetic, inside a child
-// process of the tests, since every report ends its process.
+// The forms of the report, the exit statuses and when the key prompt is
+// shown, from the values the report and the end of the run are made of.
 
-#include <cstring>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 
 #include "failure/message_table.h"
 #include "failure/report.h"
 #include "failure/run_end.h"
-#include "numbers/extended.h"
-#include "tests/report_text.h"
 
 namespace {
 
-struct child_end {
-    std::string output;
-    int status;
-};
-
-// Runs `body` in a child with standard input from /dev/null and standard
-// output on a pipe, and waits for its end. On `console`, the child takes
-// both handles for the console: the prompt is written, and the wait, having
-// no terminal, ends at once.
-child_end in_child(void (*body)(), bool console) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return {"no pipe", -1};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        set_arithmetic_settings();
-        input_not_console = !console;
-        output_not_console = !console;
-        body();
-        // A report never comes back.
-        _exit(100);
-    }
-    close(pipe_ends[1]);
-    child_end end{"", -1};
-    char block[512];
-    ssize_t count;
-    while ((count = read(pipe_ends[0], block, sizeof block)) > 0) end.output.append(block, size_t(count));
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status)) end.status = WEXITSTATUS(status);
-    return end;
+std::string report(failure_code code, failure_address address = {0x1234, 0x00AB}) {
+    const report_text text = report_of(code, address);
+    return std::string(text.bytes, text.length);
 }
 
 struct form_case {
     const char* name;
-    void (*body)();
-    const char* output;  // addresses as "XXXX:XXXX"
+    failure_code code;
+    const char* report;
     int status;
-    bool console = false;
 };
 
-void PrintTo(const form_case& form, std::ostream* out) { *out << form.name; }
-
-class report_forms : public testing::TestWithParam<form_case> {};
-
-TEST_P(report_forms, WriteTheirBytesAndEndWithTheirStatus) {
-    const child_end end = in_child(GetParam().body, GetParam().console);
-    EXPECT_EQ(without_addresses(end.output), GetParam().output);
-    EXPECT_EQ(end.status, GetParam().status);
+TEST(ReportForms, WriteTheirBytesAndEndWithTheirStatus) {
+    const form_case cases[] = {
+        // A start-up failure is its text alone, without a line end after it.
+        {"start-up version", 0x9800, "\r\nRequires DOS 2.10 or later", 255},
+        {"start-up memory", 0x9802, "\r\nOut of memory", 255},
+        {"start-up without text", 0x9801, "\r\nUnprintable error", 255},
+        {"stack overflow", 0x9A00, "\r\nrun-time error R6000\r\n- stack overflow\r\n", 255},
+        {"arithmetic not loaded", 0x9A02, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n", 255},
+        {"system without text", 0x9A01, "\r\nrun-time error Unprintable error", 255},
+        // Ordinary failures that no file step of this system raises still
+        // have their text; a number without one is unprintable and still the
+        // status.
+        {"without text", 200, "\r\nUnprintable error in module TALQUIRO at address 1234:00AB\r\n", 200},
+        {"out of memory", 7, "\r\nOut of memory in module TALQUIRO at address 1234:00AB\r\n", 7},
+        {"out of string space", 14, "\r\nOut of string space in module TALQUIRO at address 1234:00AB\r\n", 14},
+        {"device fault", 25, "\r\nDevice fault in module TALQUIRO at address 1234:00AB\r\n", 25},
+        {"out of paper", 27, "\r\nOut of paper in module TALQUIRO at address 1234:00AB\r\n", 27},
+        {"division by zero", 11, "\r\nDivision by zero in module TALQUIRO at address 1234:00AB\r\n", 11},
+    };
+    for (const form_case& form : cases) {
+        EXPECT_EQ(report(form.code), form.report) << form.name;
+        EXPECT_EQ(exit_status(form.code), form.status) << form.name;
+    }
+    EXPECT_EQ(exit_status(no_failure), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartUpAndSystem, report_forms, testing::Values(
-    // A start-up failure is its text alone, without a line end after it.
-    form_case{"StartUpVersion", [] { report_failure(0x9800); }, "\r\nRequires DOS 2.10 or later", 255},
-    form_case{"StartUpMemory", [] { report_failure(0x9802); }, "\r\nOut of memory", 255},
-    form_case{"StartUpWithoutText", [] { report_failure(0x9801); }, "\r\nUnprintable error", 255},
-    form_case{"StackOverflow", [] { report_failure(0x9A00); }, "\r\nrun-time error R6000\r\n- stack overflow\r\n",
-              255},
-    form_case{"ArithmeticNotLoaded", [] { report_failure(0x9A02); },
-              "\r\nrun-time error R6002\r\n- floating point not loaded\r\n", 255}));
+// Leading zeros kept, upper-case digits.
+TEST(ReportForms, AddressIsFourAndFourHexadecimalDigits) {
+    EXPECT_EQ(report(53, {0x0000, 0x0019}), "\r\nFile not found in module TALQUIRO at address 0000:0019\r\n");
+    EXPECT_EQ(report(53, {0xFEDC, 0xBA98}), "\r\nFile not found in module TALQUIRO at address FEDC:BA98\r\n");
+}
 
-// Ordinary failures that no file step of this system raises still have
-// their text; a number without one is unprintable and still the status.
-INSTANTIATE_TEST_SUITE_P(Ordinary, report_forms, testing::Values(
-    form_case{"WithoutText", [] { report_failure(200); },
-              "\r\nUnprintable error in module TALQUIRO at address XXXX:XXXX\r\n", 200},
-    form_case{"OutOfMemory", [] { report_failure(7); }, "\r\nOut of memory in module TALQUIRO at address XXXX:XXXX\r\n",
-              7},
-    form_case{"OutOfStringSpace", [] { report_failure(14); },
-              "\r\nOut of string space in module TALQUIRO at address XXXX:XXXX\r\n", 14},
-    form_case{"DeviceFault", [] { report_failure(25); },
-              "\r\nDevice fault in module TALQUIRO at address XXXX:XXXX\r\n", 25},
-    form_case{"OutOfPaper", [] { report_failure(27); },
-              "\r\nOut of paper in module TALQUIRO at address XXXX:XXXX\r\n", 27}));
+// Every code has a report that fits its buffer whole.
+TEST(ReportForms, EveryReportFits) {
+    for (unsigned code = 1; code <= 0xFFFF; ++code) {
+        const report_text text = report_of(static_cast<failure_code>(code), {0xFFFF, 0xFFFF});
+        ASSERT_LT(text.length, sizeof text.bytes) << code;
+    }
+}
 
-// On the console only an ordinary failure is followed by the key prompt.
-INSTANTIATE_TEST_SUITE_P(OnTheConsole, report_forms, testing::Values(
-    form_case{"Ordinary", [] { report_failure(53); },
-              "\r\nFile not found in module TALQUIRO at address XXXX:XXXX\r\n"
-              "\r\nHit any key to return to system\r\n",
-              53, true},
-    form_case{"StartUp", [] { report_failure(0x9800); }, "\r\nRequires DOS 2.10 or later", 255, true},
-    form_case{"System", [] { report_failure(0x9A00); }, "\r\nrun-time error R6000\r\n- stack overflow\r\n", 255,
-              true}));
-
-volatile double zero = 0;
-
-// Each kind of fault the arithmetic lets through ends the run with its failure.
-INSTANTIATE_TEST_SUITE_P(ArithmeticFaults, report_forms, testing::Values(
-    form_case{"DivisionByZero", [] { load(1.0) / load(zero); },
-              "\r\nDivision by zero in module TALQUIRO at address XXXX:XXXX\r\n", 11},
-    form_case{"ZeroByZeroIsInvalid", [] { load(zero) / load(zero); },
-              "\r\nOverflow in module TALQUIRO at address XXXX:XXXX\r\n", 6},
-    form_case{"TableIndexOutOfRange", [] { to_table_index(load(32768.0)); },
-              "\r\nOverflow in module TALQUIRO at address XXXX:XXXX\r\n", 6},
-    // 10^309 is an extended value, but no double.
-    form_case{"StoreBeyondTheDouble", [] { store_double(load(1e308) * load(10.0)); },
-              "\r\nOverflow in module TALQUIRO at address XXXX:XXXX\r\n", 6}));
+// On the console only an ordinary failure is followed by the key prompt, and
+// only when both standard handles are the console.
+TEST(KeyPrompt, FollowsAnOrdinaryFailureOnTheConsole) {
+    const console_state console{true, true, {}};
+    EXPECT_TRUE(shows_key_prompt(53, console));
+    EXPECT_TRUE(shows_key_prompt(200, console));
+    EXPECT_FALSE(shows_key_prompt(no_failure, console));
+    EXPECT_FALSE(shows_key_prompt(0x9800, console));
+    EXPECT_FALSE(shows_key_prompt(0x9A00, console));
+    EXPECT_FALSE(shows_key_prompt(53, {true, false, {}}));
+    EXPECT_FALSE(shows_key_prompt(53, {false, true, {}}));
+}
 
 struct lookup_case {
     uint8_t message_class;

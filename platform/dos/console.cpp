@@ -69,7 +69,7 @@ bool read_console_settings(console_settings& settings) {
 
 // A key that sends no character (a function or cursor key) sends 0 and then
 // its scan code: the two bytes are one keystroke.
-void wait_for_key(const console_settings&) {
-    pause_for(100);
+void wait_for_key(const console_settings&, unsigned pause_ms) {
+    pause_for(pause_ms);
     if (read_key_byte(true) == 0) read_key_byte(false);
 }

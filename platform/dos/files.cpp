@@ -192,8 +192,8 @@ outcome note_file(const char* name, system_handle handle) {
 // open; the result file denies writing, so that two runs never write it
 // together: the second meets a sharing violation. Sharing modes came with
 // DOS 3; DOS 2 opens the file as it is. DOS refuses a directory and, for
-// writing, a read-only file itself.
-outcome open_existing(const char* name, file_access access, system_handle& handle) {
+// writing, a read-only file itself, so what it opens is neither.
+outcome open_existing(const char* name, file_access access, system_handle& handle, file_facts& facts) {
     const bool reading = access == file_access::reading;
     constexpr uint8_t read_access = 0x00, write_access = 0x01, deny_write = 0x20, deny_none = 0x40;
     uint8_t mode = reading ? read_access : write_access;
@@ -202,14 +202,21 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
     const outcome answer = answer_of_call(registers);
     if (answer != outcome::done) return answer;
     const system_handle opened = registers.ax;
-    const outcome noted = note_file(name, opened);
-    if (noted != outcome::done) {
+    uint16_t information = 0;
+    outcome learnt = information_of(opened, information);
+    if (learnt == outcome::done) learnt = note_file(name, opened);
+    if (learnt != outcome::done) {
         close_file(opened);
-        return noted;
+        return learnt;
     }
+    facts = {(information & character_device) != 0 ? file_kind::other : file_kind::regular, false};
     handle = opened;
     return outcome::done;
 }
+
+// The sharing asked for at the opening holds the file; DOS has no locks
+// that other programs take on whole files.
+outcome hold_file(system_handle, file_access) { return outcome::done; }
 
 // From DOS 3 on, "create new" leaves a file that another program created
 // meanwhile as it is. DOS 2 has only the creation that cuts an existing

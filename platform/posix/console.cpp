@@ -244,7 +244,7 @@ bool read_console_settings(console_settings& settings) {
     return true;
 }
 
-void wait_for_key(const console_settings& usual) {
+void wait_for_key(const console_settings& usual, unsigned pause_ms) {
     std::memcpy(&settings_to_restore, usual.record, sizeof settings_to_restore);
     // Each key reaches the program as it is struck, without echo; the
     // interrupt and flow-control keys are keys like the others.
@@ -269,7 +269,7 @@ void wait_for_key(const console_settings& usual) {
     // discards keys nor waits for one.
     if (set_settings(settings_of_the_wait)) {
         // Keys struck while the report appears are discarded with the others.
-        pause_for(100);
+        pause_for(pause_ms);
         if (in_foreground_of(STDIN_FILENO)) {
             retry_interrupted([] { return tcflush(STDIN_FILENO, TCIFLUSH); });
             read_one_key();

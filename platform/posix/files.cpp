@@ -136,19 +136,16 @@ outcome lock_whole_file(int file, file_access access) {
     return outcome::done;
 }
 
-// Checks a file just opened and takes its locks. A file whose kind cannot be
-// learnt is refused: nothing about it is guessed. A FIFO or a device stays
+// Learns the facts of a file just opened. A file whose kind cannot be learnt
+// is refused: nothing about it is guessed. A FIFO or a device stays
 // non-blocking, so that its reads and writes wait for their partner only as
 // long as partner_wait_ms.
-outcome settle_opened(int file, file_access access) {
+outcome settle_opened(int file, file_facts& facts) {
     struct stat info {};
     if (retry_interrupted([&] { return fstat(file, &info); }) != 0) return refusal_on(file);
-    if (S_ISDIR(info.st_mode)) return outcome::access_refused;
-    // A file that grants write to nobody is read-only, whoever runs the tool.
-    if (access == file_access::writing && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0)
-        return outcome::access_refused;
-    const outcome locked = lock_whole_file(file, access);
-    if (locked != outcome::done) return locked;
+    facts.kind = S_ISREG(info.st_mode) ? file_kind::regular : S_ISDIR(info.st_mode) ? file_kind::directory
+                                                                                      : file_kind::other;
+    facts.read_only = S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0;
     if (is_device(info)) return outcome::done;
     // The opening alone did not wait; the reads and writes of a file on a
     // disk do, as on any file.
@@ -206,7 +203,7 @@ bool partner_not_ready(int file) {
 
 }  // namespace
 
-outcome open_existing(const char* name, file_access access, system_handle& handle) {
+outcome open_existing(const char* name, file_access access, system_handle& handle, file_facts& facts) {
     // Without waiting: a lease that another process holds refuses the opening
     // at once, and so does a FIFO for writing that nobody reads; a FIFO for
     // reading that nobody writes reads as ended.
@@ -216,14 +213,17 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
     if (first < 0) return refusal_of(name);
     const int opened = above_standard_handles(first);
     if (opened < 0) return refusal(errno, name_on_device(name));
-    const outcome settled = settle_opened(opened, access);
+    const outcome settled = settle_opened(opened, facts);
     if (settled != outcome::done) {
-        // Closing gives up the locks that were taken.
         close(opened);
         return settled;
     }
     handle = opened;
     return outcome::done;
+}
+
+outcome hold_file(system_handle handle, file_access access) {
+    return lock_whole_file(descriptor(handle), access);
 }
 
 outcome create_empty(const char* name) {

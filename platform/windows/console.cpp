@@ -77,7 +77,7 @@ bool read_console_settings(console_settings& settings) {
     return true;
 }
 
-void wait_for_key(const console_settings& usual) {
+void wait_for_key(const console_settings& usual, unsigned pause_ms) {
     DWORD kept = 0;
     std::memcpy(&kept, usual.record, sizeof kept);
     const HANDLE input = standard(standard_handle::input);
@@ -90,7 +90,7 @@ void wait_for_key(const console_settings& usual) {
     // discarded with the others after the pause.
     const DWORD waiting = kept & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
     if (SetConsoleMode(input, waiting)) {
-        pause_for(100);
+        pause_for(pause_ms);
         discard_waiting_keys(input);
         INPUT_RECORD event{};
         DWORD count = 0;

@@ -148,7 +148,7 @@ file_identity identity_of(uint32_t volume_serial, uint32_t index_high, uint32_t 
 // delete it, or replace it by a rename. The result file is shared for
 // reading only, so that two runs never write it together: the second meets
 // a sharing violation.
-outcome open_existing(const char* name, file_access access, system_handle& handle) {
+outcome open_existing(const char* name, file_access access, system_handle& handle, file_facts& facts) {
     const bool reading = access == file_access::reading;
     const DWORD sharing = reading ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : FILE_SHARE_READ;
     const HANDLE opened = CreateFileA(name, reading ? GENERIC_READ : GENERIC_WRITE, sharing, nullptr,
@@ -164,6 +164,7 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
         CloseHandle(opened);
         return kind_answer;
     }
+    facts = {file_kind::other, false};
     if (disk) {
         BY_HANDLE_FILE_INFORMATION information{};
         if (!GetFileInformationByHandle(opened, &information)) {
@@ -171,22 +172,20 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
             CloseHandle(opened);
             return answer;
         }
-        // The attribute itself decides, whatever rights the user has: a
-        // read-only file is never written, and a directory is never a file.
-        const bool read_only = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-        if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || (!reading && read_only)) {
-            CloseHandle(opened);
-            return outcome::access_refused;
-        }
-        // A device has no bytes to lock.
-        const outcome locked = lock_whole_file(opened, access);
-        if (locked != outcome::done) {
-            CloseHandle(opened);
-            return locked;
-        }
+        const bool directory = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        facts.kind = directory ? file_kind::directory : file_kind::regular;
+        facts.read_only = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     }
     handle = reinterpret_cast<system_handle>(opened);
     return outcome::done;
+}
+
+outcome hold_file(system_handle handle, file_access access) {
+    const HANDLE file = win32_handle(handle);
+    outcome kind_answer = outcome::done;
+    // A device has no bytes to lock.
+    if (!on_disk(file, kind_answer)) return kind_answer;
+    return lock_whole_file(file, access);
 }
 
 outcome create_empty(const char* name) {

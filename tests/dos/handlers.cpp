@@ -16,6 +16,9 @@
 
 namespace {
 
+// What the openings tell of their files; these tests look at the answers.
+file_facts facts{};
+
 void print(const char* text) {
     size_t length = 0;
     while (text[length] != '\0') ++length;
@@ -105,7 +108,7 @@ int main() {
         }
         prepare_process();
         system_handle opened = no_handle;
-        const outcome answer = open_existing("C:\\SMOKE\\SMOKE.IN", file_access::reading, opened);
+        const outcome answer = open_existing("C:\\SMOKE\\SMOKE.IN", file_access::reading, opened, facts);
         char line[] = "handle ??\r\n";
         line[7] = static_cast<char>(answer == outcome::done ? '0' + opened / 10 : '-');
         line[8] = static_cast<char>(answer == outcome::done ? '0' + opened % 10 : '-');

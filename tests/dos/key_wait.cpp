@@ -23,7 +23,7 @@ int main() {
         return 3;
     }
     print("waiting:");
-    wait_for_key(settings);
+    wait_for_key(settings, 100);
     print("key\r\n");
     return 3;
 }

@@ -6,6 +6,9 @@
 
 namespace {
 
+// What the openings tell of their files; these tests look at the answers.
+file_facts facts{};
+
 constexpr const char* outcome_names[] = {
     "done", "not_found", "path_not_found", "sharing_refused", "access_refused", "directory_full",
     "disk_full", "no_free_handle", "other", "write_protected", "no_such_unit", "disk_not_ready",
@@ -52,7 +55,7 @@ uint8_t buffer[512];
 // Opens the name, prints the answer and closes it again.
 void try_open(const char* what, const char* name, file_access access) {
     system_handle handle = no_handle;
-    const outcome answer = open_existing(name, access, handle);
+    const outcome answer = open_existing(name, access, handle, facts);
     print_outcome(what, answer);
     if (answer == outcome::done) close_file(handle);
 }
@@ -65,7 +68,7 @@ int main() {
     print_line("console-input", handle_is_console(standard_handle::input) ? "yes" : "no");
 
     system_handle input = no_handle;
-    print_outcome("open-input", open_existing("SMOKE.IN", file_access::reading, input));
+    print_outcome("open-input", open_existing("SMOKE.IN", file_access::reading, input, facts));
     size_t total = 0;
     for (;;) {
         size_t delivered = 0;
@@ -82,7 +85,7 @@ int main() {
     print_outcome("identify-input", identify_file(input, input_identity));
 
     system_handle again = no_handle;
-    print_outcome("open-input-by-path", open_existing(".\\smoke.in", file_access::reading, again));
+    print_outcome("open-input-by-path", open_existing(".\\smoke.in", file_access::reading, again, facts));
     file_identity again_identity{};
     identify_file(again, again_identity);
     print_line("same-file-by-path", same_file(input_identity, again_identity) ? "yes" : "no");
@@ -98,7 +101,7 @@ int main() {
     print_outcome("create-output", create_empty("SMOKE.OUT"));
     print_outcome("create-existing", create_empty("APPEND.TXT"));
     system_handle output = no_handle;
-    print_outcome("open-output", open_existing("SMOKE.OUT", file_access::writing, output));
+    print_outcome("open-output", open_existing("SMOKE.OUT", file_access::writing, output, facts));
     file_identity output_identity{};
     identify_file(output, output_identity);
     print_line("output-is-input", same_file(output_identity, input_identity) ? "yes" : "no");
@@ -109,7 +112,7 @@ int main() {
 
     // The existing file is cut after its first three bytes are overwritten.
     system_handle cut = no_handle;
-    print_outcome("open-cut", open_existing("CUT.TXT", file_access::writing, cut));
+    print_outcome("open-cut", open_existing("CUT.TXT", file_access::writing, cut, facts));
     static const uint8_t start[] = {'a', 'b', 'c'};
     print_outcome("write-cut", write_block(cut, start, sizeof start, written));
     print_outcome("cut", write_block(cut, start, 0, written));
@@ -118,14 +121,14 @@ int main() {
     // Bytes appended after a move to the end, to a file that the creation
     // above left as it was.
     system_handle appended = no_handle;
-    print_outcome("open-append", open_existing("APPEND.TXT", file_access::writing, appended));
+    print_outcome("open-append", open_existing("APPEND.TXT", file_access::writing, appended, facts));
     print_outcome("move-to-end", move_to_end(appended));
     static const uint8_t tail[] = {'+', '\r', '\n'};
     print_outcome("write-append", write_block(appended, tail, sizeof tail, written));
     print_outcome("close-append", close_file(appended));
 
     system_handle null_device = no_handle;
-    print_outcome("open-null-device", open_existing("NUL", file_access::writing, null_device));
+    print_outcome("open-null-device", open_existing("NUL", file_access::writing, null_device, facts));
     print_outcome("cut-null-device", write_block(null_device, start, 0, written));
     print_outcome("move-null-device", move_to_end(null_device));
     close_file(null_device);

@@ -7,6 +7,9 @@
 
 namespace {
 
+// What the openings tell of their files; these tests look at the answers.
+file_facts facts{};
+
 constexpr const char* outcome_names[] = {
     "done", "not_found", "path_not_found", "sharing_refused", "access_refused", "directory_full",
     "disk_full", "no_free_handle", "other", "write_protected", "no_such_unit", "disk_not_ready",
@@ -51,7 +54,7 @@ int main() {
 
     print_outcome("create-on-full-disk", create_empty("A:\\FULL.TXT"));
     system_handle full = no_handle;
-    print_outcome("open-on-full-disk", open_existing("A:\\FULL.TXT", file_access::writing, full));
+    print_outcome("open-on-full-disk", open_existing("A:\\FULL.TXT", file_access::writing, full, facts));
     size_t written = 0;
     print_outcome("write-on-full-disk", write_block(full, block, sizeof block, written));
     print_number("written-on-full-disk", written);
@@ -59,6 +62,6 @@ int main() {
 
     print_outcome("create-on-missing-drive", create_empty("B:\\NEW.TXT"));
     system_handle missing = no_handle;
-    print_outcome("open-on-missing-drive", open_existing("B:\\OLD.TXT", file_access::reading, missing));
+    print_outcome("open-on-missing-drive", open_existing("B:\\OLD.TXT", file_access::reading, missing, facts));
     return 9;
 }

@@ -17,9 +17,7 @@
 
 namespace {
 
-bool is_reading_failure(failure_code code) {
-    return code == 5 || code == 6 || code == 13 || code == 14 || code == 62;
-}
+bool is_reading_failure(failure_code code) { return code == 5 || code == 6 || code == 13 || code == 62; }
 
 // The characters of the file: after a UTF-8 mark its bytes; after a UTF-16
 // mark one for each unit, each from 128 on as 0xFF, a high surrogate with

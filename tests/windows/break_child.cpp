@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     prepare_process();
     if (argc == 2) {
         system_handle file = no_handle;
-        if (open_existing(argv[1], file_access::writing, file) != outcome::done) return 2;
+        file_facts facts{};
+        if (open_existing(argv[1], file_access::writing, file, facts) != outcome::done) return 2;
         constexpr char line[] = "  $  CINCO \r\n";
         const auto* bytes = reinterpret_cast<const uint8_t*>(line);
         size_t written = 0;

@@ -1,27 +1,35 @@
 // The system's error codes inside the process: each one through the outcome
-// table, the failure table of its step and the device-error hook, as a file
-// step meets it; the locks, the sharing and the identities of the layer;
-// and its reads, writes and standard handles on real handles.
+// table and the failure tables, as a file step meets it; the locks, the
+// sharing and the identities of the layer; and its reads, writes and
+// standard handles on real handles.
 
 #include <gtest/gtest.h>
 #include <string>
 #include <windows.h>
 
 #include "conversion/file_channel.h"
-#include "conversion/file_failures.h"
+#include "failure/file_failures.h"
 #include "platform/platform.h"
 #include "platform/windows/system_answers.h"
-#include "tests/failure_capture.h"
 
 namespace {
 
-// The failure that a refusal with the code gives at the step, whether the
-// failure table gives it or the device-error hook ends the run with it.
+// Opens the file as the channel does: then holds it.
+outcome open_file(const char* name, file_access access, system_handle& handle) {
+    file_facts facts{};
+    outcome answer = open_existing(name, access, handle, facts);
+    if (answer != outcome::done) return answer;
+    answer = hold_file(handle, access);
+    if (answer != outcome::done) {
+        close_file(handle);
+        handle = no_handle;
+    }
+    return answer;
+}
+
+// The failure that a refusal with the code gives at the step.
 failure_code failure_at(file_step step, DWORD code, bool on_device) {
-    failure_code returned = 0;
-    const failure_code reported =
-        failure_of([&] { returned = failure_for(step, outcome_of_system_error(code, on_device)); });
-    return reported != 0 ? reported : returned;
+    return failure_for(step, outcome_of_system_error(code, on_device));
 }
 
 // Refusals whose failure depends on the step. The result file's first
@@ -185,22 +193,19 @@ TEST(SystemErrors, FileIndexZeroIsAnUnknownIdentity) {
 // (an empty one) and as the result file, and never taken for the other.
 TEST(SystemHandles, NullDeviceServesAsEitherFile) {
     system_handle handle = no_handle;
-    ASSERT_EQ(open_existing("NUL", file_access::reading, handle), outcome::done);
+    ASSERT_EQ(open_file("NUL", file_access::reading, handle), outcome::done);
     file_identity identity{1, 1};
     EXPECT_EQ(identify_file(handle, identity), outcome::done);
     EXPECT_EQ(identity.volume, 0u);
     EXPECT_EQ(identity.file, 0u);
     EXPECT_EQ(close_file(handle), outcome::done);
 
-    const failure_code failure = failure_of([] {
-        open_channel(1, "NUL", channel_mode::reading);
-        close_channel(1);
-        open_channel(1, "NUL", channel_mode::writing);
-        write_line(1, "  $  CINCO ");
-        close_channel(1);
-    });
-    EXPECT_EQ(failure, 0);
-    close_all_channels();
+    file_read read{};
+    ASSERT_EQ(open_channel(1, "NUL", channel_mode::reading, read), 0);
+    EXPECT_EQ(close_channel(1), 0);
+    ASSERT_EQ(open_channel(1, "NUL", channel_mode::writing, read), 0);
+    EXPECT_EQ(write_line(1, "  $  CINCO "), 0);
+    EXPECT_EQ(close_channel(1), 0);
 }
 
 // A pipe whose writer is gone ends the data: the reading stops there
@@ -240,7 +245,7 @@ protected:
 // A handle open for writing only: the system refuses to read it.
 TEST_F(file_handles, RefusedReadIsAccessRefused) {
     system_handle handle = no_handle;
-    ASSERT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::done);
+    ASSERT_EQ(open_file(name.c_str(), file_access::writing, handle), outcome::done);
     uint8_t buffer[16];
     size_t delivered = 1;
     EXPECT_EQ(read_block(handle, buffer, sizeof buffer, delivered), outcome::access_refused);
@@ -271,12 +276,12 @@ TEST_F(file_handles, OpeningLocksTheWholeFileUntilTheClose) {
     for (const uint64_t offset : {uint64_t{0}, far_beyond_the_end}) {
         SCOPED_TRACE(offset);
         system_handle handle = no_handle;
-        ASSERT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::done);
+        ASSERT_EQ(open_file(name.c_str(), file_access::writing, handle), outcome::done);
         EXPECT_FALSE(lockable(name, false, offset));
         ASSERT_EQ(close_file(handle), outcome::done);
         EXPECT_TRUE(lockable(name, true, offset));
 
-        ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
+        ASSERT_EQ(open_file(name.c_str(), file_access::reading, handle), outcome::done);
         EXPECT_FALSE(lockable(name, true, offset));
         EXPECT_TRUE(lockable(name, false, offset));
         ASSERT_EQ(close_file(handle), outcome::done);
@@ -294,33 +299,43 @@ TEST_F(file_handles, AnotherLockRefusesTheOpeningAsSharing) {
     at.Offset = 100;
     ASSERT_TRUE(LockFileEx(other, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
     system_handle handle = no_handle;
-    EXPECT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::sharing_refused);
-    ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
+    EXPECT_EQ(open_file(name.c_str(), file_access::writing, handle), outcome::sharing_refused);
+    ASSERT_EQ(open_file(name.c_str(), file_access::reading, handle), outcome::done);
     close_file(handle);
     ASSERT_TRUE(UnlockFileEx(other, 0, 1, 0, &at));
     ASSERT_TRUE(LockFileEx(other, LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
-    EXPECT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::sharing_refused);
+    EXPECT_EQ(open_file(name.c_str(), file_access::reading, handle), outcome::sharing_refused);
     CloseHandle(other);
 }
 
 // While the amount file is read, another program may rename it or delete it.
 TEST_F(file_handles, AmountFileBeingReadMayBeRenamedAndDeleted) {
     system_handle handle = no_handle;
-    ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
+    ASSERT_EQ(open_file(name.c_str(), file_access::reading, handle), outcome::done);
     const std::string moved = name + ".old";
     EXPECT_TRUE(MoveFileA(name.c_str(), moved.c_str())) << GetLastError();
     EXPECT_TRUE(DeleteFileA(moved.c_str())) << GetLastError();
     EXPECT_EQ(close_file(handle), outcome::done);
 }
 
-// The read-only attribute refuses writing whoever runs the tool, and only
-// writing.
+// The read-only attribute is told of the file, where the system lets it be
+// opened for writing at all; the channel then refuses writing it, whoever
+// runs the tool, and only writing.
 TEST_F(file_handles, ReadOnlyAttributeRefusesWritingOnly) {
     ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));
     system_handle handle = no_handle;
-    EXPECT_EQ(open_existing(name.c_str(), file_access::writing, handle), outcome::access_refused);
-    ASSERT_EQ(open_existing(name.c_str(), file_access::reading, handle), outcome::done);
-    EXPECT_EQ(close_file(handle), outcome::done);
+    file_facts facts{};
+    const outcome answer = open_existing(name.c_str(), file_access::writing, handle, facts);
+    if (answer == outcome::done) {
+        EXPECT_TRUE(facts.read_only);
+        close_file(handle);
+    } else {
+        EXPECT_EQ(answer, outcome::access_refused);
+    }
+    file_read read{};
+    EXPECT_EQ(open_channel(1, name.c_str(), channel_mode::writing, read), 75);
+    ASSERT_EQ(open_channel(1, name.c_str(), channel_mode::reading, read), 0);
+    EXPECT_EQ(close_channel(1), 0);
 }
 
 // The same file reached by two names has one identity; another file has
@@ -336,7 +351,7 @@ TEST_F(file_handles, IdentityFollowsTheFileNotTheName) {
     const std::string names[3] = {name, link, other};
     for (int i = 0; i < 3; ++i) {
         system_handle handle = no_handle;
-        ASSERT_EQ(open_existing(names[i].c_str(), file_access::reading, handle), outcome::done);
+        ASSERT_EQ(open_file(names[i].c_str(), file_access::reading, handle), outcome::done);
         EXPECT_EQ(identify_file(handle, identities[i]), outcome::done);
         close_file(handle);
     }

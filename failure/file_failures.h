@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "failure/report.h"
+#include "failure/failure_code.h"
 #include "platform/platform.h"
 
+// The file steps whose refusals read differently.
 enum class file_step : uint8_t {
     open_amount,
     read_amount,
@@ -17,7 +18,7 @@ enum class file_step : uint8_t {
     close_file,
 };
 
-// The failure number for a refusal at that step; `answer` is not done. A
-// failure of the medium or the device goes to device_error_hook, which ends
-// the run with its own number and never returns here.
+// The failure number for a refusal at that step; requires `answer` not to be
+// done. A failure of the medium or the device has the same number at every
+// step.
 failure_code failure_for(file_step step, outcome answer);

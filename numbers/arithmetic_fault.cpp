@@ -1,0 +1,29 @@
+// The faults of the extended arithmetic, kept until the main flow takes them.
+
+#include "numbers/extended.h"
+
+namespace {
+
+arithmetic_fault first_fault = arithmetic_fault::none;
+
+}  // namespace
+
+void raise_arithmetic_fault(arithmetic_fault fault) {
+    if (first_fault == arithmetic_fault::none) first_fault = fault;
+}
+
+arithmetic_fault take_arithmetic_fault() {
+    const arithmetic_fault fault = first_fault;
+    first_fault = arithmetic_fault::none;
+    return fault;
+}
+
+failure_code failure_of_fault(arithmetic_fault fault) {
+    switch (fault) {
+    case arithmetic_fault::none: return no_failure;
+    case arithmetic_fault::division_by_zero: return 11;
+    case arithmetic_fault::invalid_operation:
+    case arithmetic_fault::overflow: return 6;
+    }
+    return 6;
+}

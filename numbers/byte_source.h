@@ -1,0 +1,45 @@
+#pragma once
+// The bytes of the amount file as the reader takes them: blocks of up to 512
+// bytes read from an open handle into a buffer that the opener owns.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "failure/failure_code.h"
+#include "platform/platform.h"
+
+constexpr uint16_t block_size = 512;
+
+// How the characters of a file being read are written: learnt from the mark
+// at its start when its first block is read.
+enum class text_form : uint8_t { not_yet_read, bytes, utf16_little_endian, utf16_big_endian };
+
+struct byte_source {
+    system_handle handle;
+    // block_size bytes.
+    uint8_t* buffer;
+    // The index of the next byte to hand out.
+    uint16_t position;
+    // How many bytes the last block read placed in the buffer.
+    uint16_t fill;
+    // The data has ended, for good: at the end of the file, at a 0x1A, or
+    // at the first failure.
+    bool at_end;
+    // What ended the data when a read did not succeed, or no_failure.
+    failure_code failure;
+    // The form of the file's characters, and the bytes of a UTF-16
+    // character that the last block cut off, held for the next one.
+    text_form form;
+    uint8_t held_count;
+    uint8_t held[3];
+    // What is read for the field being gathered: whether the source is
+    // bounded, not being a regular file, and whether the field is whole.
+    bool bounded;
+    bool field_whole;
+    size_t bytes_read;
+};
+
+// A source at the start of the open handle, over the buffer.
+constexpr byte_source source_at_start(system_handle handle, uint8_t* buffer) {
+    return {handle, buffer, 0, 0, false, no_failure, text_form::not_yet_read, 0, {}, false, false, 0};
+}

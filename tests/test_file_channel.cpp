@@ -1,0 +1,142 @@
+// The channel inside the process: the write path with its full buffer and
+// its pending cut, the guards of the channel numbers and modes, and the
+// failures that leave no channel open behind them.
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "conversion/file_channel.h"
+#include "tests/in_scratch_directory.h"
+
+namespace {
+
+class file_channel_test : public in_scratch_directory {
+protected:
+    void TearDown() override {
+        // Whatever a test left open is closed, so that the next finds none.
+        for (int number = first_open_channel(); number != 0; number = first_open_channel())
+            (void)close_channel(number);
+        in_scratch_directory::TearDown();
+    }
+
+    std::string result_file() const { return scratch->read("TEXTO").value_or("(none)"); }
+
+    file_read read{};
+};
+
+// The buffer holds 512 bytes: a line of up to 510 characters reaches the
+// file only at the close, in one write after the cut; a longer one goes out
+// in 512-byte writes as the buffer fills, the first of them after the cut.
+TEST_F(file_channel_test, FullBufferIsWrittenAfterTheCut) {
+    const std::string old_content(2000, 'o');
+    const struct {
+        size_t length;
+        size_t before_close;  // what the file holds once the line is in the channel
+    } cases[] = {
+        {0, old_content.size()},   {510, old_content.size()}, {511, 512},
+        {600, 512},                {1022, 512},               {1023, 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        scratch->write("TEXTO", old_content);
+        const std::string text(c.length, 'w');
+        ASSERT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 0);
+        ASSERT_EQ(write_line(1, text), 0);
+        const std::string before_close = result_file();
+        EXPECT_EQ(before_close.size(), c.before_close);
+        if (c.before_close < old_content.size()) {
+            EXPECT_EQ(before_close, (text + "\r\n").substr(0, c.before_close));
+        }
+        ASSERT_EQ(close_channel(1), 0);
+        EXPECT_EQ(result_file(), text + "\r\n");
+        EXPECT_EQ(first_open_channel(), 0);
+    }
+}
+
+// The old content stays until the first flush; a missing file is created
+// empty at the opening.
+TEST_F(file_channel_test, OpeningKeepsTheOldContent) {
+    scratch->write("TEXTO", "old words");
+    ASSERT_EQ(open_channel(1, "texto", channel_mode::writing, read), 0);
+    EXPECT_EQ(result_file(), "old words");
+    ASSERT_EQ(close_channel(1), 0);
+    EXPECT_EQ(result_file(), "");
+
+    ASSERT_EQ(open_channel(1, "TEXTO2", channel_mode::writing, read), 0);
+    EXPECT_EQ(scratch->read("TEXTO2"), "");
+    ASSERT_EQ(close_channel(1), 0);
+}
+
+TEST_F(file_channel_test, GuardsOfNumbersAndModes) {
+    scratch->write("MONTO.TXT", "1");
+    byte_source source{};
+    EXPECT_EQ(open_channel(0, "MONTO.TXT", channel_mode::reading, read), 52);
+    EXPECT_EQ(open_channel(256, "MONTO.TXT", channel_mode::reading, read), 52);
+    EXPECT_EQ(open_channel(1, std::string(300, 'A').c_str(), channel_mode::reading, read), 52);
+    EXPECT_EQ(write_line(1, "x"), 52);
+    EXPECT_EQ(reading_source(1, source), 52);
+    EXPECT_EQ(close_channel(1), 0);  // a channel that is not open is ignored
+    EXPECT_EQ(close_channel(256), 52);
+
+    ASSERT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
+    EXPECT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 55);
+    EXPECT_EQ(write_line(1, "x"), 54);
+    ASSERT_EQ(open_channel(2, "TEXTO", channel_mode::writing, read), 0);
+    EXPECT_EQ(reading_source(2, source), 62);
+    // Every record in use.
+    EXPECT_EQ(open_channel(3, "OTHER", channel_mode::writing, read), 7);
+    EXPECT_EQ(first_open_channel(), 1);
+    EXPECT_EQ(close_channel(1), 0);
+    EXPECT_EQ(first_open_channel(), 2);
+    EXPECT_EQ(close_channel(2), 0);
+}
+
+// The file read is refused for writing under any name while its content is
+// whole; the channel that was being opened is not open afterwards.
+TEST_F(file_channel_test, FileReadIsNeverOpenedForWriting) {
+    scratch->write("MONTO.TXT", "1234.56");
+    ASSERT_EQ(link(scratch->file("MONTO.TXT").c_str(), scratch->file("TEXTO").c_str()), 0);
+    ASSERT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
+    ASSERT_EQ(close_channel(1), 0);
+    EXPECT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 75);
+    EXPECT_EQ(first_open_channel(), 0);
+    EXPECT_EQ(scratch->read("MONTO.TXT"), "1234.56");
+}
+
+// The tool's own rules, the same on every system and for every user, root
+// too: a directory is no file, and a file that grants write to nobody is
+// never written; the channel is not open afterwards.
+TEST_F(file_channel_test, DirectoriesAndReadOnlyFilesAreRefused) {
+    ASSERT_EQ(mkdir(scratch->file("DIR").c_str(), 0777), 0);
+    scratch->write("TEXTO", "old words");
+    ASSERT_EQ(chmod(scratch->file("TEXTO").c_str(), 0444), 0);
+    EXPECT_EQ(open_channel(1, "DIR", channel_mode::reading, read), 75);
+    EXPECT_EQ(open_channel(1, "DIR", channel_mode::writing, read), 75);
+    EXPECT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 75);
+    EXPECT_EQ(first_open_channel(), 0);
+    EXPECT_EQ(result_file(), "old words");
+    ASSERT_EQ(open_channel(1, "TEXTO", channel_mode::reading, read), 0);
+    EXPECT_EQ(close_channel(1), 0);
+}
+
+// A failure at the close gives the channel up: the clean-up after the report
+// never meets it again.
+TEST_F(file_channel_test, FailedCloseLeavesNoChannelOpen) {
+    ASSERT_EQ(symlink("/dev/full", scratch->file("TEXTO").c_str()), 0);
+    ASSERT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 0);
+    ASSERT_EQ(write_line(1, "words"), 0);
+    EXPECT_EQ(close_channel(1), 61);
+    EXPECT_EQ(first_open_channel(), 0);
+
+    // A failure while the line is put into the channel leaves it open, for
+    // the clean-up to close; its bytes are not written again.
+    ASSERT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 0);
+    EXPECT_EQ(write_line(1, std::string(600, 'w')), 61);
+    EXPECT_EQ(first_open_channel(), 1);
+    EXPECT_EQ(close_channel(1), 0);
+    EXPECT_EQ(first_open_channel(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The contract of the file services in platform/platform.h, the same table
+// of cases against the layer of each system: what each call answers for a
+// missing file or directory, a directory, a read-only file and a file held
+// by another opening, the facts it tells of what it opened, and what
+// reading, cutting, moving to the end and identifying do to a file.
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/platform.h"
+#include "tests/in_scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class platform_contract : public in_scratch_directory {
+protected:
+    void TearDown() override {
+        for (const system_handle handle : handles) close_file(handle);
+        in_scratch_directory::TearDown();
+    }
+
+    // Opens the file and holds it, as the channel does, and keeps the handle
+    // until the end of the test.
+    outcome open(const char* name, file_access access, file_facts& facts) {
+        system_handle handle = no_handle;
+        outcome answer = open_existing(name, access, handle, facts);
+        if (answer != outcome::done) return answer;
+        handles.push_back(handle);
+        return hold_file(handle, access);
+    }
+
+    outcome open(const char* name, file_access access) {
+        file_facts facts{};
+        return open(name, access, facts);
+    }
+
+    // What an opening and its holding answer; the file is closed again.
+    static outcome answer_of(const char* name, file_access access, file_facts& facts) {
+        system_handle handle = no_handle;
+        outcome answer = open_existing(name, access, handle, facts);
+        if (answer != outcome::done) return answer;
+        answer = hold_file(handle, access);
+        close_file(handle);
+        return answer;
+    }
+
+    system_handle opened(const char* name, file_access access) {
+        EXPECT_EQ(open(name, access), outcome::done) << name;
+        return handles.empty() ? no_handle : handles.back();
+    }
+
+    std::vector<system_handle> handles;
+};
+
+struct opening_case {
+    const char* name;
+    const char* file;
+    file_access access;
+    outcome answer;
+    file_kind kind = file_kind::regular;  // when done
+    bool read_only = false;               // when done
+};
+
+// The scratch directory holds "FILE" with some bytes, a directory "DIR",
+// "READONLY", which grants write to nobody, and "HELD", open for writing.
+TEST_F(platform_contract, OpeningsAnswerTheirOutcome) {
+    scratch->write("FILE", "1234.56\r\n");
+    scratch->write("READONLY", "old");
+    fs::permissions(scratch->file("READONLY"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    scratch->write("HELD", "held");
+    fs::create_directory(scratch->file("DIR"));
+    opened("HELD", file_access::writing);
+
+    const opening_case cases[] = {
+        {"an existing file for reading", "FILE", file_access::reading, outcome::done},
+        {"an existing file for writing", "FILE", file_access::writing, outcome::done},
+        {"a missing file", "MISSING", file_access::reading, outcome::not_found},
+        {"a missing file for writing", "MISSING", file_access::writing, outcome::not_found},
+        {"a missing directory", "NODIR/FILE", file_access::reading, outcome::path_not_found},
+        {"a read-only file for reading", "READONLY", file_access::reading, outcome::done, file_kind::regular, true},
+        {"a file held for writing, for writing", "HELD", file_access::writing, outcome::sharing_refused},
+        {"a file held for writing, for reading", "HELD", file_access::reading, outcome::sharing_refused},
+    };
+    for (const opening_case& opening : cases) {
+        file_facts facts{};
+        EXPECT_EQ(answer_of(opening.file, opening.access, facts), opening.answer) << opening.name;
+        if (opening.answer != outcome::done) continue;
+        EXPECT_EQ(facts.kind, opening.kind) << opening.name;
+        EXPECT_EQ(facts.read_only, opening.read_only) << opening.name;
+    }
+
+    // What the system itself refuses is access_refused; what it lets a user
+    // with every right open, as root, is told as such: the channel refuses
+    // it then.
+    const struct {
+        const char* name;
+        const char* file;
+        file_access access;
+    } refused_or_told[] = {
+        {"a directory for reading", "DIR", file_access::reading},
+        {"a directory for writing", "DIR", file_access::writing},
+        {"a read-only file for writing", "READONLY", file_access::writing},
+    };
+    for (const auto& opening : refused_or_told) {
+        file_facts facts{};
+        const outcome answer = answer_of(opening.file, opening.access, facts);
+        if (answer == outcome::access_refused) continue;
+        EXPECT_EQ(answer, outcome::done) << opening.name;
+        EXPECT_TRUE(facts.kind == file_kind::directory || facts.read_only) << opening.name;
+    }
+    fs::permissions(scratch->file("READONLY"), fs::perms::owner_all);
+}
+
+TEST_F(platform_contract, CreationMakesAnEmptyFileAndKeepsAnExistingOne) {
+    EXPECT_EQ(create_empty("NEW"), outcome::done);
+    EXPECT_EQ(scratch->read("NEW"), "");
+    scratch->write("OLD", "old");
+    EXPECT_EQ(create_empty("OLD"), outcome::done);
+    EXPECT_EQ(scratch->read("OLD"), "old");
+    EXPECT_EQ(create_empty("NODIR/NEW"), outcome::path_not_found);
+}
+
+// Blocks of at most the capacity, then 0 at the end, again and again.
+TEST_F(platform_contract, ReadingDeliversTheBytesThenNothing) {
+    scratch->write("FILE", std::string(700, 'x') + "end");
+    file_facts facts{};
+    ASSERT_EQ(open("FILE", file_access::reading, facts), outcome::done);
+    const system_handle handle = handles.back();
+    EXPECT_EQ(facts.kind, file_kind::regular);
+    EXPECT_TRUE(handle_is_regular_file(handle));
+    uint8_t buffer[512];
+    size_t total = 0;
+    for (size_t delivered = 1; delivered != 0; total += delivered) {
+        ASSERT_EQ(read_block(handle, buffer, sizeof buffer, delivered), outcome::done);
+        ASSERT_LE(delivered, sizeof buffer);
+    }
+    EXPECT_EQ(total, 703u);
+    size_t delivered = 1;
+    EXPECT_EQ(read_block(handle, buffer, sizeof buffer, delivered), outcome::done);
+    EXPECT_EQ(delivered, 0u);
+}
+
+// A write of nothing cuts the file where the handle stands; a move to the
+// end puts the next write after everything.
+TEST_F(platform_contract, WritingCutsMovesAndAppends) {
+    scratch->write("FILE", "old content");
+    const system_handle handle = opened("FILE", file_access::writing);
+    const uint8_t bytes[] = {'n', 'e', 'w'};
+    size_t written = 1;
+    EXPECT_EQ(write_block(handle, bytes, 0, written), outcome::done);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(scratch->read("FILE"), "");
+    EXPECT_EQ(write_block(handle, bytes, sizeof bytes, written), outcome::done);
+    EXPECT_EQ(written, sizeof bytes);
+    EXPECT_EQ(move_to_end(handle), outcome::done);
+    EXPECT_EQ(write_block(handle, bytes, 1, written), outcome::done);
+    EXPECT_EQ(scratch->read("FILE"), "newn");
+}
+
+// Two openings of one file have one identity; two files have two.
+TEST_F(platform_contract, IdentityTellsFilesApart) {
+    scratch->write("ONE", "1");
+    scratch->write("TWO", "2");
+    file_identity first{};
+    file_identity again{};
+    file_identity other{};
+    EXPECT_EQ(identify_file(opened("ONE", file_access::reading), first), outcome::done);
+    EXPECT_EQ(identify_file(opened("ONE", file_access::reading), again), outcome::done);
+    EXPECT_EQ(identify_file(opened("TWO", file_access::reading), other), outcome::done);
+    EXPECT_TRUE(first.volume == again.volume && first.file == again.file);
+    EXPECT_FALSE(first.volume == other.volume && first.file == other.file);
+}
+
+}  // namespace
