@@ -1,13 +1,14 @@
 #pragma once
-// The extended arithmetic in software on MPFR, for every platform whose long
-// double is not the x87 format. The operations are those of numbers/extended.h;
-// a fault ends the run through arithmetic_fault_hook.
+// For tests only: the extended arithmetic on MPFR, the reference that the
+// integer arithmetic is held to where there is no x87 unit, and beside it
+// where there is one. The operations are those of numbers/extended.h; a
+// fault ends the run through arithmetic_fault_hook.
 
 #include <cstdint>
 
 #include "numbers/extended.h"
 
-namespace software_arithmetic {
+namespace mpfr_arithmetic {
 
 void set_arithmetic_settings();
 
@@ -27,4 +28,4 @@ ordering compare_values(extended a, extended b);
 double store_double(extended x);
 float store_single(extended x);
 
-}  // namespace software_arithmetic
+}  // namespace mpfr_arithmetic
