@@ -285,8 +285,12 @@ constexpr extended_bits edge_values[] = {
     {0x8000000000000000, 0x3C01},                      // the smallest normal double
     {0xFFFFFFFFFFFFF000, 0x3C00},                      // just below it
     {0x8000000000000000, 0x3BCC},                      // half the smallest subnormal double
+    {0x8000000000000001, 0x3BCC},                      // just above it: a tie but for the last bit
+    {0x8800000000000000, 0x3BD0},                      // 2^-1071 + 2^-1075: a tie on the subnormal double grid
+    {0x8800000000000001, 0x3BD0},                      // just above it
     {0x8000000000000000, 0x3F81},                      // the smallest normal single
     {0x8000000000000000, 0x3F69},                      // half the smallest subnormal single
+    {0x8000000000000001, 0x3F69},                      // just above it
     {0x8000000000000000, 0x403E},                      // 2^63
     {0xFFFFFFFFFFFFFFFF, 0x403D},                      // 2^63 - 1/2, the largest value with a fraction
     {0x8000000000000000, 0x7FFE},                      // 2^16383
