@@ -148,8 +148,9 @@ extended_bits rounded_extended(bool negative, int32_t exponent, wide x) {
     return {r.significand, static_cast<uint16_t>(sign | static_cast<uint16_t>(r.field))};
 }
 
-// The bits of x as a binary format of `precision` bits whose exponent field
-// starts at bit precision - 1, the sign at bit `sign_position`.
+// The bits of x stored as a double or a single, rounded once to its format:
+// the sign at bit `sign_position`, then the exponent field, then the
+// fraction without its integer bit.
 uint64_t rounded_binary(const binary_format& format, int sign_position, extended_bits x) {
     const uint64_t sign = is_negative(x) ? uint64_t{1} << sign_position : 0;
     if (is_zero(x)) return sign;
@@ -215,9 +216,9 @@ bool smaller_magnitude(const unpacked& a, const unpacked& b) {
     return a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
 }
 
-// Requires divisor_top in [2^15, 2^16): the quotient n × 2^32 / divisor_top
-// of the significand n, in 16-bit digits by 32-bit divisions, with the
-// remainder jammed into its lowest bit.
+// Requires divisor_top in [2^15, 2^16). The quotient n × 2^32 / divisor_top,
+// below 2^81, in 16-bit digits by 32-bit divisions, with the remainder
+// jammed into its lowest bit.
 wide short_quotient(uint64_t n, uint32_t divisor_top) {
     wide quotient{0, 0};
     uint32_t remainder = 0;
@@ -308,7 +309,10 @@ extended_bits divide(extended_bits a, extended_bits b) {
     const unpacked dividend = unpack(a);
     const unpacked divisor = unpack(b);
     const int32_t exponent = dividend.exponent - divisor.exponent;
-    // The constants of the conversion have at most 16 significant bits.
+    // Most divisors of the conversion (10, 100, 1000, 10^6) have at most 16
+    // significant bits: the quotient takes six 32-bit divisions, and its
+    // lowest bit is that of 2^(exponent - 80), its bit 127 that of
+    // 2^(exponent + 47).
     if ((divisor.significand & 0xFFFFFFFFFFFF) == 0) {
         const uint32_t divisor_top = static_cast<uint32_t>(divisor.significand >> 48);
         return rounded_extended(negative, exponent + 47, short_quotient(dividend.significand, divisor_top));
