@@ -1,6 +1,6 @@
 // Any bytes as the amount file, read once with each extended arithmetic: the
-// native and the software (integer) readings must store the same double, bit for bit,
-// or end in the same failure.
+// native and the software (integer) readings must store the same double, bit
+// for bit, or end in the same failure.
 
 #include <bit>
 #include <cstdint>
