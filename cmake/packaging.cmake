@@ -24,13 +24,6 @@ add_custom_target(talquiro_compressed_documents ALL DEPENDS ${talquiro_compresse
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/talquiro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/talquiro)
-# Where the arithmetic is MPFR, GNU MP is inside the static program too.
-set(talquiro_software_overrides "")
-if(TALQUIRO_ARITHMETIC STREQUAL "software" AND talquiro_static)
-  string(CONCAT talquiro_software_overrides
-         "# The software arithmetic links MPFR and GNU MP into that one executable.\n"
-         "talquiro: embedded-library gmp [usr/bin/talquiro]\n")
-endif()
 configure_file(packaging/lintian-overrides.in lintian-overrides @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME talquiro)
