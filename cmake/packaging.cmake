@@ -1,4 +1,37 @@
-# Installation, the manual page check and the Debian package.
+# Installation, the checks of the manual page and of the version, and the
+# packages: the Debian binary package and the source package with CPack.
+
+# The manual page carries the project's version; the changelog's top entry
+# must be that version's.
+configure_file(doc/talquiro.1 talquiro.1 @ONLY)
+set(talquiro_manual_page ${CMAKE_CURRENT_BINARY_DIR}/talquiro.1)
+file(STRINGS debian/changelog talquiro_changelog_top LIMIT_COUNT 1)
+if(NOT talquiro_changelog_top MATCHES "^talquiro \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "debian/changelog begins with [${talquiro_changelog_top}], "
+                      "not with an entry for talquiro ${PROJECT_VERSION}")
+endif()
+
+if(BUILD_TESTING)
+  find_program(TALQUIRO_GROFF groff REQUIRED)
+  add_test(NAME ManualPageRendersWithoutWarnings
+           COMMAND ${CMAKE_COMMAND} -DGROFF=${TALQUIRO_GROFF} -DPAGE=${talquiro_manual_page}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/render_manual_page.cmake)
+  find_program(TALQUIRO_MANDOC mandoc)
+  if(TALQUIRO_MANDOC)
+    add_test(NAME ManualPagePassesMandocLint COMMAND ${TALQUIRO_MANDOC} -Tlint -W style ${talquiro_manual_page})
+  endif()
+  add_test(NAME VersionIsInTheExecutable
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:talquiro> -DVERSION=${PROJECT_VERSION}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/find_version.cmake)
+endif()
+
+# The source package: the tree as it is, without build trees and version
+# control.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME talquiro-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build/" "/obj-[^/]*/" "/debian/\\\\.debhelper/"
+    "/debian/talquiro/" "/debian/files$" "/debian/[^/]*\\\\.substvars$" "/debian/[^/]*\\\\.log$"
+    "/debian/debhelper-build-stamp$" "~$")
 
 if(WIN32)
   include(cmake/packaging_windows.cmake)
@@ -12,31 +45,45 @@ install(TARGETS talquiro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # time of the compression, so that every build gives the same bytes.
 find_program(TALQUIRO_GZIP gzip REQUIRED)
 set(talquiro_compressed)
-foreach(source IN ITEMS doc/talquiro.1 packaging/changelog)
+foreach(source IN ITEMS ${talquiro_manual_page} ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog)
   get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz
-                     COMMAND ${TALQUIRO_GZIP} -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/${source} > ${name}.gz
+                     COMMAND ${TALQUIRO_GZIP} -9 -n -c ${source} > ${name}.gz
                      DEPENDS ${source}
                      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   list(APPEND talquiro_compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
 endforeach()
 add_custom_target(talquiro_compressed_documents ALL DEPENDS ${talquiro_compressed})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/talquiro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz packaging/copyright
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/talquiro)
-configure_file(packaging/lintian-overrides.in lintian-overrides @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME talquiro)
 
-if(BUILD_TESTING)
-  find_program(TALQUIRO_GROFF groff REQUIRED)
-  add_test(NAME ManualPageRendersWithoutWarnings
-           COMMAND ${CMAKE_COMMAND} -DGROFF=${TALQUIRO_GROFF}
-                   -DPAGE=${CMAKE_CURRENT_SOURCE_DIR}/doc/talquiro.1
-                   -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/render_manual_page.cmake)
+# The copyright file says what the executable holds besides the program's
+# own code: the one in debian/ is that of the build with the shared C
+# library; a wholly static build says what it holds instead, and only it
+# carries lintian's overrides for a static executable.
+option(TALQUIRO_PACKAGE_DOCUMENTS
+       "Install the copyright file and the changelog in share/doc/talquiro (debian/rules leaves them to debhelper)" ON)
+set(talquiro_copyright ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright)
+if(talquiro_static)
+  file(READ debian/copyright copyright_text)
+  file(READ packaging/static-contents.txt static_contents)
+  string(STRIP "${static_contents}" static_contents)
+  string(REGEX REPLACE "\nComment:[^\n]*(\n [^\n]*)*" "\nComment: ${static_contents}" copyright_text
+         "${copyright_text}")
+  string(REGEX REPLACE "\n$" "" copyright_text "${copyright_text}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/copyright "${copyright_text}")
+  set(talquiro_copyright ${CMAKE_CURRENT_BINARY_DIR}/copyright)
+
+  configure_file(packaging/lintian-overrides.in lintian-overrides @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME talquiro)
+endif()
+if(TALQUIRO_PACKAGE_DOCUMENTS)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${talquiro_copyright}
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/talquiro)
 endif()
 
-# The architecture is the Debian name of the processor the build is for.
+# The Debian package, talquiro_VERSION_ARCHITECTURE.deb, the architecture
+# being the Debian name of the processor the build is for.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talquiro)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "writes a money amount in Spanish words, in cheque form")
@@ -57,5 +104,8 @@ if(NOT talquiro_static)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
+# The executable is stripped as debhelper strips it, before the package is
+# made (cmake/strip_for_package.cmake).
+set(CPACK_TALQUIRO_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/strip_for_package.cmake)
 include(CPack)

@@ -1,23 +1,41 @@
-# The Windows package: one zip, talquiro-VERSION-win64.zip, holding
-# talquiro.exe, the README, the licence and the manual page as plain text,
-# rendered at build time from the same source as the installed page.
+# The Windows package: one zip, talquiro-VERSION-win64.zip or -win32.zip,
+# holding talquiro.exe and, in plain ASCII with CR LF line ends, a README for
+# the caller, the manual page as text (rendered at build time from the same
+# source as the installed page), the licence and the notices of the run-time
+# code the executable embeds.
 
 find_program(TALQUIRO_GROFF groff REQUIRED)
-set(manual_text ${CMAKE_CURRENT_BINARY_DIR}/talquiro.txt)
-add_custom_command(OUTPUT ${manual_text}
-                   COMMAND ${CMAKE_COMMAND} -DGROFF=${TALQUIRO_GROFF}
-                           -DPAGE=${CMAKE_CURRENT_SOURCE_DIR}/doc/talquiro.1 -DTEXT=${manual_text}
+set(windows_texts ${CMAKE_CURRENT_BINARY_DIR}/windows)
+configure_file(packaging/windows/README.TXT ${windows_texts}/README.lf @ONLY)
+add_custom_command(OUTPUT ${windows_texts}/MANUAL.TXT ${windows_texts}/README.TXT
+                          ${windows_texts}/LICENSE.TXT ${windows_texts}/NOTICES.TXT
+                   COMMAND ${CMAKE_COMMAND} -DGROFF=${TALQUIRO_GROFF} -DPAGE=${talquiro_manual_page}
+                           -DTEXT=${windows_texts}/MANUAL.TXT
                            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/render_manual_page.cmake
-                   DEPENDS doc/talquiro.1 cmake/render_manual_page.cmake
-                   COMMENT "Rendering the manual page as text")
-add_custom_target(talquiro_manual_text ALL DEPENDS ${manual_text})
+                   COMMAND ${CMAKE_COMMAND} -DINPUT=${windows_texts}/README.lf -DOUTPUT=${windows_texts}/README.TXT
+                           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/windows_text.cmake
+                   COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+                           -DOUTPUT=${windows_texts}/LICENSE.TXT
+                           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/windows_text.cmake
+                   COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/NOTICES.TXT
+                           -DOUTPUT=${windows_texts}/NOTICES.TXT
+                           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/windows_text.cmake
+                   DEPENDS ${talquiro_manual_page} ${windows_texts}/README.lf LICENSE packaging/windows/NOTICES.TXT
+                           cmake/render_manual_page.cmake cmake/windows_text.cmake
+                   COMMENT "Writing the texts of the zip")
+add_custom_target(talquiro_windows_texts ALL DEPENDS ${windows_texts}/MANUAL.TXT)
 
 install(TARGETS talquiro RUNTIME DESTINATION .)
-install(FILES README.md LICENSE ${manual_text} DESTINATION .)
+install(FILES ${windows_texts}/README.TXT ${windows_texts}/MANUAL.TXT ${windows_texts}/LICENSE.TXT
+              ${windows_texts}/NOTICES.TXT DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME talquiro)
-set(CPACK_SYSTEM_NAME win64)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  set(CPACK_SYSTEM_NAME win32)
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "writes a money amount in Spanish words, in cheque form")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -30,8 +30,9 @@ struct extended {
 };
 
 // The bytes of a long double with the padding after its ten written out, so
-// that a constant can be made from its bits.
-struct long_double_image {
+// that a constant can be made from its bits. Packed: 32-bit Windows aligns a
+// 64-bit member to 8 bytes, and its long double has 12.
+struct [[gnu::packed]] long_double_image {
     uint64_t significand;
     uint16_t sign_exponent;
     uint16_t padding[(sizeof(long double) - 10) / 2];

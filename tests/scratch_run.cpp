@@ -286,5 +286,3 @@ bool null_device_can_be_hidden() {
     }();
     return can;
 }
-
-bool exited_by_itself(int status) { return WIFEXITED(status); }

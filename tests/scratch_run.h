@@ -78,10 +78,6 @@ struct scratch_directory {
 // Waits for a run that begin() started, within its timeout.
 run_result finish(started_run& run);
 
-// Whether the status of a child, as a death test sees it, is an exit of the
-// child's own, not an end that a signal or a fault brought.
-bool exited_by_itself(int status);
-
 // The command that starts talquiro: under strace with these arguments when
 // there are any, and through the emulator of a build for another processor.
 std::vector<std::string> talquiro_command(const std::vector<std::string>& tracing);

@@ -229,7 +229,3 @@ bool lock_byte(const held_file& file, unsigned long long offset, bool exclusive)
     const DWORD kind = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
     return LockFileEx(file.handle, kind, 0, 1, 0, &at) != 0;
 }
-
-// The tool ends with 0 to 255; a process that a fault ended has the fault's
-// code, 0xC0000000 and up, as its status.
-bool exited_by_itself(int status) { return status >= 0 && status <= 255; }

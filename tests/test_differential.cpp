@@ -171,7 +171,7 @@ struct trace {
 
 // One random expression: two operations on three operands, then a floor, a
 // table index, a comparison or a store, on the arithmetic selected now.
-// Drawing the case again from its seed gives the same operands on both.
+// Drawing the case again from its seed gives the same operands on every backend.
 trace evaluate_expression(uint64_t seed, std::ostringstream* description) {
     uint64_t state = seed;
     trace result;

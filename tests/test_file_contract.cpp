@@ -723,15 +723,27 @@ TEST(CreatedResultFile, IsWritableByItsOwnerWhateverTheMask) {
         SCOPED_TRACE(mask);
         scratch_directory scratch;
         scratch.write("MONTO.TXT", amount_text);
-        expect_success(scratch, scratch.run({.file_mask = mask}));
+        const run_result first = scratch.run({.file_mask = mask});
         struct stat info {};
         ASSERT_EQ(stat(scratch.file("TEXTO").c_str(), &info), 0);
         EXPECT_NE(info.st_mode & S_IWUSR, 0u);
+        // The mask may leave the owner no read (0777 leaves -w-------): an
+        // ordinary user gives itself read to look at the words, and then
+        // puts the mode back as the run left it.
+        const auto words = [&] {
+            EXPECT_EQ(chmod(scratch.file("TEXTO").c_str(), info.st_mode | S_IRUSR), 0);
+            const auto bytes = scratch.read("TEXTO");
+            EXPECT_EQ(chmod(scratch.file("TEXTO").c_str(), info.st_mode), 0);
+            return bytes;
+        };
+        EXPECT_EQ(first.output, "");
+        EXPECT_EQ(first.status, 0);
+        EXPECT_EQ(words(), line);
         // The next run finds a file that it may write.
         scratch.write("MONTO.TXT", "2");
         const run_result again = scratch.run({.file_mask = mask});
         EXPECT_EQ(again.status, 0);
-        EXPECT_EQ(scratch.read("TEXTO"), "  $  DOS \r\n");
+        EXPECT_EQ(words(), "  $  DOS \r\n");
     }
 }
 
