@@ -73,12 +73,6 @@ if(talquiro_static)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/copyright "${copyright_text}")
   set(talquiro_copyright ${CMAKE_CURRENT_BINARY_DIR}/copyright)
 
-  set(talquiro_software_overrides "")
-  if(TALQUIRO_ARITHMETIC STREQUAL "software")
-    string(CONCAT talquiro_software_overrides
-           "# The software arithmetic links MPFR and GNU MP into that one executable.\n"
-           "talquiro: embedded-library gmp [usr/bin/talquiro]\n")
-  endif()
   configure_file(packaging/lintian-overrides.in lintian-overrides @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME talquiro)

@@ -1,7 +1,10 @@
 #pragma once
-// How an extended value is held. Where long double is the x87 double-extended
-// format, in a long double, so that a value stays on the x87 unit from one
-// operation to the next; everywhere else as its bits. Either way bits_of and
+// How an extended value is held. Where the program runs on the x87 unit (the
+// build defines TALQUIRO_EXTENDED_IN_LONG_DOUBLE), in a long double, so that
+// a value stays on the unit from one operation to the next; with the
+// software arithmetic as its bits, also where the processor has an x87 unit,
+// since DOS's emulators keep its registers as doubles and a long double
+// passed through them would lose its last bits. Either way bits_of and
 // of_bits give the value as the x87 keeps it in memory.
 
 #include <bit>
@@ -17,7 +20,10 @@ struct extended_bits {
     bool operator==(const extended_bits&) const = default;
 };
 
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+#if defined(TALQUIRO_EXTENDED_IN_LONG_DOUBLE)
+
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MIN_EXP == -16381 && LDBL_MAX_EXP == 16384,
+              "an extended value in a long double needs the x87 long double");
 
 struct extended {
     long double value;

@@ -1,7 +1,8 @@
-// The native and the software arithmetic against each other: random
-// expressions over the whole extended range, and the whole conversion of
-// random amounts, must come out bit for bit the same on both. Every case has
-// a seed of its own; a case that differs is printed with it, in hex, and
+// The integer arithmetic against MPFR and, where the build has one, the x87
+// unit: operations on the edges of the format, random expressions over the
+// whole extended range, and the whole conversion of random amounts must come
+// out bit for bit the same on each. Every random case has a seed of its own;
+// a case that differs is printed with it, in hex, and
 // TALQUIRO_DIFFERENTIAL_SEED=<seed> TALQUIRO_DIFFERENTIAL_CASES=1 runs it alone.
 
 #include <gtest/gtest.h>
@@ -160,6 +161,7 @@ bool index_out_of_range(extended x) {
 // Everything one expression produced, in order.
 struct trace {
     std::vector<uint64_t> values;
+    bool operator==(const trace&) const = default;
     void add(extended x) {
         values.push_back(bits_of(x).significand);
         values.push_back(bits_of(x).sign_exponent);
@@ -169,7 +171,7 @@ struct trace {
 
 // One random expression: two operations on three operands, then a floor, a
 // table index, a comparison or a store, on the arithmetic selected now.
-// Drawing the case again from its seed gives the same operands on both.
+// Drawing the case again from its seed gives the same operands on every backend.
 trace evaluate_expression(uint64_t seed, std::ostringstream* description) {
     uint64_t state = seed;
     trace result;
@@ -211,24 +213,145 @@ std::string hex(const std::vector<uint64_t>& values) {
     return text.str();
 }
 
+// The backends of this build: the reference first, then the integer
+// arithmetic, then the x87 unit where there is one.
+std::vector<arithmetic_backend> backends() {
+    std::vector<arithmetic_backend> present{arithmetic_backend::reference, arithmetic_backend::integer};
+    if (native_backend_present) present.push_back(arithmetic_backend::native);
+    return present;
+}
+
+const char* name_of(arithmetic_backend backend) {
+    switch (backend) {
+    case arithmetic_backend::native: return "native";
+    case arithmetic_backend::integer: return "integer";
+    case arithmetic_backend::reference: return "MPFR";
+    }
+    return "";
+}
+
+// The results of `evaluate` on every backend, or an empty text where they
+// agree: otherwise each backend's results, one line each.
+template <typename result, typename function>
+std::string disagreement(function evaluate, std::string (*shown)(const result&)) {
+    const std::vector<arithmetic_backend> present = backends();
+    std::vector<result> results;
+    for (arithmetic_backend backend : present) {
+        selected_backend = backend;
+        results.push_back(evaluate());
+    }
+    selected_backend = arithmetic_backend::integer;
+    bool agree = true;
+    for (const result& r : results) agree = agree && r == results.front();
+    if (agree) return {};
+    std::string text;
+    for (size_t i = 0; i < present.size(); ++i) text += std::string("\n  ") + name_of(present[i]) + ": " + shown(results[i]);
+    return text;
+}
+
+std::string shown_values(const trace& t) { return hex(t.values); }
+std::string shown_words(const std::string& words) { return "\"" + words + "\""; }
+
+// Values at the edges of the format, where the rounding, the subnormal
+// grid, the overflow or a zero's sign changes, each as a significand and the
+// sign with the biased exponent; every one is also taken with the other sign.
+constexpr extended_bits edge_values[] = {
+    {0, 0},                                            // zero
+    {1, 0},                                            // the smallest subnormal
+    {3, 0},                                            // two bits on the subnormal grid
+    {0x4000000000000000, 0},                           // 2^-16383
+    {0x7FFFFFFFFFFFFFFF, 0},                           // the largest subnormal
+    {0x8000000000000000, 1},                           // the smallest normal
+    {0x8000000000000001, 1},                           // just above it
+    {0x8000000000000000, 0x3FFF},                      // 1
+    {0x8000000000000001, 0x3FFF},                      // 1 + 2^-63, odd last place
+    {0x8000000000000002, 0x3FFF},                      // 1 + 2^-62
+    {0xFFFFFFFFFFFFFFFF, 0x3FFE},                      // 1 - 2^-64
+    {0xFFFFFFFFFFFFFFFF, 0x3FFF},                      // 2 - 2^-63
+    {0xC000000000000000, 0x3FFE},                      // 0.75
+    {0x8000000000000000, 0x3FFE},                      // 0.5
+    {0xC000000000000000, 0x3FFF},                      // 1.5
+    {0xA000000000000000, 0x4002},                      // 10
+    {0xC800000000000000, 0x4005},                      // 100
+    {0xEE6B280000000000, 0x401C},                      // 10^9
+    {0xAAAAAAAAAAAAAAAB, 0x3FFD},                      // 1/3 rounded up
+    {0xFFFF000000000000, 0x400D},                      // 32767.5
+    {0x8001000000000000, 0x400E},                      // 32768.5
+    {0xFFFFFFFFFFFFF800, 0x43FE},                      // the largest double
+    {0xFFFFFFFFFFFFFC00, 0x43FE},                      // it plus half its last place
+    {0xFFFFFF0000000000, 0x407E},                      // the largest single
+    {0xFFFFFF8000000000, 0x407E},                      // it plus half its last place
+    {0x8000000000000000, 0x3C01},                      // the smallest normal double
+    {0xFFFFFFFFFFFFF000, 0x3C00},                      // just below it
+    {0x8000000000000000, 0x3BCC},                      // half the smallest subnormal double
+    {0x8000000000000001, 0x3BCC},                      // just above it: a tie but for the last bit
+    {0x8800000000000000, 0x3BD0},                      // 2^-1071 + 2^-1075: a tie on the subnormal double grid
+    {0x8800000000000001, 0x3BD0},                      // just above it
+    {0x8000000000000000, 0x3F81},                      // the smallest normal single
+    {0x8000000000000000, 0x3F69},                      // half the smallest subnormal single
+    {0x8000000000000001, 0x3F69},                      // just above it
+    {0x8000000000000000, 0x403E},                      // 2^63
+    {0xFFFFFFFFFFFFFFFF, 0x403D},                      // 2^63 - 1/2, the largest value with a fraction
+    {0x8000000000000000, 0x7FFE},                      // 2^16383
+    {0xFFFFFFFFFFFFFFFF, 0x7FFE},                      // the largest extended value
+};
+
+// Every pair of edge values through the four operations, and every edge
+// value through floor, table index, comparison with zero and the stores:
+// the cases whose result ends the run are left out, as in the random ones.
+TEST(Differential, OperationsOnTheEdgesOfTheFormatAgree) {
+    std::vector<extended> operands;
+    for (const extended_bits& bits : edge_values) {
+        operands.push_back(of_bits(bits));
+        operands.push_back(of_bits({bits.significand, static_cast<uint16_t>(bits.sign_exponent ^ 0x8000)}));
+    }
+    int differing = 0;
+    for (const extended a : operands) {
+        for (const extended b : operands) {
+            for (int op = 0; op < 4; ++op) {
+                if (may_fault(static_cast<operation>(op), a, b)) continue;
+                const std::string text = disagreement<trace>(
+                    [&] {
+                        trace t;
+                        t.add(apply(static_cast<operation>(op), a, b));
+                        t.add(static_cast<uint64_t>(compare_values(a, b) + 1));
+                        return t;
+                    },
+                    shown_values);
+                if (text.empty() || ++differing > reported_cases) continue;
+                ADD_FAILURE() << std::hex << "{0x" << bits_of(a).significand << ", 0x" << bits_of(a).sign_exponent
+                              << "} op " << op << " {0x" << bits_of(b).significand << ", 0x"
+                              << bits_of(b).sign_exponent << "}" << text;
+            }
+        }
+        const std::string text = disagreement<trace>(
+            [&] {
+                trace t;
+                t.add(floor_value(a));
+                if (!double_overflows(a)) t.add(bits_as<uint64_t>(store_double(a)));
+                if (!single_overflows(a)) t.add(bits_as<uint32_t>(store_single(a)));
+                if (!index_out_of_range(a)) t.add(static_cast<uint64_t>(to_table_index(a)));
+                return t;
+            },
+            shown_values);
+        if (text.empty() || ++differing > reported_cases) continue;
+        ADD_FAILURE() << std::hex << "{0x" << bits_of(a).significand << ", 0x" << bits_of(a).sign_exponent << "}"
+                      << text;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(Differential, ExpressionsAgreeBitForBit) {
     int differing = 0;
     for (uint64_t i = 0; i < case_count; ++i) {
         const uint64_t seed = first_seed + i;
-        selected_backend = arithmetic_backend::native;
-        const trace native = evaluate_expression(seed, nullptr);
-        selected_backend = arithmetic_backend::software;
-        const trace software = evaluate_expression(seed, nullptr);
-        if (native.values == software.values) continue;
-        if (++differing > reported_cases) continue;
+        const std::string text = disagreement<trace>([&] { return evaluate_expression(seed, nullptr); }, shown_values);
+        if (text.empty() || ++differing > reported_cases) continue;
         std::ostringstream description;
         description << std::hex;
-        selected_backend = arithmetic_backend::native;
         evaluate_expression(seed, &description);
-        ADD_FAILURE() << "seed 0x" << std::hex << seed << ": " << description.str() << "\n  native:  "
-                      << hex(native.values) << "\n  software:" << hex(software.values);
+        ADD_FAILURE() << "seed 0x" << std::hex << seed << ": " << description.str() << text;
     }
-    selected_backend = arithmetic_backend::native;
     EXPECT_EQ(differing, 0) << "of " << case_count << " expressions";
 }
 
@@ -251,16 +374,10 @@ TEST(Differential, ConversionsAgreeWordForWord) {
         const uint64_t seed = first_seed + i;
         uint64_t state = seed;
         const double value = random_amount(state);
-        selected_backend = arithmetic_backend::native;
-        const std::string native = words_of(value);
-        selected_backend = arithmetic_backend::software;
-        const std::string software = words_of(value);
-        if (native == software) continue;
-        if (++differing > reported_cases) continue;
-        ADD_FAILURE() << "seed 0x" << std::hex << seed << ": amount " << std::hexfloat << value << "\n  native:   \""
-                      << native << "\"\n  software: \"" << software << "\"";
+        const std::string text = disagreement<std::string>([&] { return words_of(value); }, shown_words);
+        if (text.empty() || ++differing > reported_cases) continue;
+        ADD_FAILURE() << "seed 0x" << std::hex << seed << ": amount " << std::hexfloat << value << text;
     }
-    selected_backend = arithmetic_backend::native;
     EXPECT_EQ(differing, 0) << "of " << case_count << " amounts";
 }
 

@@ -100,6 +100,67 @@ TEST(Operations, RoundToSixtyFourBitsTiesToEven) {
     for (const auto& c : cases) EXPECT_EQ(bits_of(c.result), c.expected) << c.name;
 }
 
+TEST(Operations, ProductsAndQuotientsRoundOnceAtEveryBoundary) {
+    const extended one_and_ulp = load(1.0) + 0x1p-63;
+    const extended one_and_2_32 = load(1.0) + 0x1p-32;
+    const struct {
+        const char* name;
+        extended result;
+        bits expected;
+    } cases[] = {
+        {"(1 + 2^-32)^2 = 1 + 2^-31 + 2^-64: tie to the even 1 + 2^-31", one_and_2_32 * one_and_2_32,
+         {0x8000000100000000, 0x3FFF}},
+        {"1.5 (1 + 2^-63) = 1.5 + 2^-63 + 2^-64: tie to the even 1.5 + 2^-62", one_and_ulp * 1.5,
+         {0xC000000000000002, 0x3FFF}},
+        // 2^-95 beyond the tie: the low half of the product is not lost.
+        {"(1 + 2^-32)(1 + 2^-32 + 2^-63) rounds up", one_and_2_32 * (one_and_2_32 + 0x1p-63),
+         {0x8000000100000002, 0x3FFF}},
+        {"(2 - 2^-63)^2 = 4 - 2^-61 + 2^-126, one binade up",
+         (load(2.0) - 0x1p-63) * (load(2.0) - 0x1p-63), {0xFFFFFFFFFFFFFFFE, 0x4000}},
+        // Divisors of more than 16 significant bits take the long division.
+        {"1 / (1 + 2^-40)", load(1.0) / (load(1.0) + 0x1p-40), {0xFFFFFFFFFF000000, 0x3FFE}},
+        {"-3 / (1 + 2^-40)", load(-3.0) / (load(1.0) + 0x1p-40), {0xBFFFFFFFFF400000, 0xC000}},
+        {"(2 - 2^-63) / (1 + 2^-63)", (load(2.0) - 0x1p-63) / one_and_ulp, {0xFFFFFFFFFFFFFFFD, 0x3FFF}},
+        {"1 / (2 - 2^-63) rounds up", load(1.0) / (load(2.0) - 0x1p-63), {0x8000000000000001, 0x3FFE}},
+        {"10^12 / 10^9 is exact", load(1e12) / 1e9, {0xFA00000000000000, 0x4008}},
+        {"2 / 3 by the short division", load(2.0) / 3, {0xAAAAAAAAAAAAAAAB, 0x3FFE}},
+        {"1 / 10 by the short division", load(1.0) / 10, {0xCCCCCCCCCCCCCCCD, 0x3FFB}},
+        {"1000 / 1000 is 1", load(1000.0) / 1000, {0x8000000000000000, 0x3FFF}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bits_of(c.result), c.expected) << c.name;
+}
+
+// Zero signs as rounding to nearest gives them: a sum that cancels is plus
+// zero, two minus zeros add to minus zero, and products and quotients take
+// the sign of their operands.
+TEST(Operations, ZerosCarryTheirSigns) {
+    const extended minus_zero = load(-0.0);
+    const extended plus_zero = load(0.0);
+    const struct {
+        const char* name;
+        extended result;
+        bits expected;
+    } cases[] = {
+        {"-0 + -0", minus_zero + minus_zero, {0, 0x8000}},
+        {"-0 + 0", minus_zero + plus_zero, {0, 0}},
+        {"0 + -0", plus_zero + minus_zero, {0, 0}},
+        {"-0 - 0", minus_zero - plus_zero, {0, 0x8000}},
+        {"0 - 0", plus_zero - plus_zero, {0, 0}},
+        {"-0 - -0", minus_zero - minus_zero, {0, 0}},
+        {"-3 + 3", load(-3.0) + 3, {0, 0}},
+        {"x + -0 is x", load(-3.0) + minus_zero, {0xC000000000000000, 0xC000}},
+        {"-0 + a subnormal is the subnormal", minus_zero + two_to_minus_16000() * 0x1p-445, {1, 0}},
+        {"0 × -2", plus_zero * -2.0, {0, 0x8000}},
+        {"-0 × -2", minus_zero * -2.0, {0, 0}},
+        {"-0 × 0", minus_zero * plus_zero, {0, 0x8000}},
+        {"0 / -3", plus_zero / -3.0, {0, 0x8000}},
+        {"-0 / -3", minus_zero / -3.0, {0, 0}},
+        {"the smallest subnormal - itself", two_to_minus_16000() * 0x1p-445 - two_to_minus_16000() * 0x1p-445, {0, 0}},
+        {"the smallest subnormal × -2^-1: tie to minus zero", two_to_minus_16000() * 0x1p-445 * -0.5, {0, 0x8000}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bits_of(c.result), c.expected) << c.name;
+}
+
 TEST(Operations, UnderflowIsGradual) {
     const extended tiny = two_to_minus_16000();
     const struct {
@@ -120,6 +181,16 @@ TEST(Operations, UnderflowIsGradual) {
         {"2^-16400 (1 + 2^-24 + 2^-46 + 2^-70) rounds up once", tiny * (load(1.0) + 0x1p-46) * 0x1.000001p-400,
          {0x0000200000200001, 0}},
         {"a subnormal operand takes part exactly", (tiny * 0x1p-445) * 0x1p+100 * 0x1p+345, {0x8000000000000000, 0x017F}},
+        {"the largest subnormal and the smallest make the smallest normal",
+         (tiny * 0x1p-382 - tiny * 0x1p-445) + tiny * 0x1p-445, {0x8000000000000000, 0x0001}},
+        {"the smallest normal less the smallest subnormal", tiny * 0x1p-382 - tiny * 0x1p-445, {0x7FFFFFFFFFFFFFFF, 0}},
+        {"3 × 2^-16445 / 2: tie to the even 2 × 2^-16445", tiny * 0x3p-445 / 2, {2, 0}},
+        {"2^-16445 / 2: tie to the even 0", tiny * 0x1p-445 / 2, {0, 0}},
+        {"2^-16445 / (2 - 2^-63) is above the tie", tiny * 0x1p-445 / (load(2.0) - 0x1p-63), {1, 0}},
+        {"2^-16400 / (1 + 2^-20), by the long division", tiny * 0x1p-400 / (load(1.0) + 0x1p-20),
+         {0x00001FFFFE000020, 0}},
+        {"(2 - 2^-63) × 2^-16383 rounds up to the smallest normal", (load(2.0) - 0x1p-63) * tiny * 0x1p-383,
+         {0x8000000000000000, 0x0001}},
     };
     for (const auto& c : cases) EXPECT_EQ(bits_of(c.result), c.expected) << c.name;
 }
@@ -237,6 +308,14 @@ TEST(FloorValue, LargestWholeNumberNotAbove) {
         {"2^62 + 0.5", above_two_to_62, bits_of(load_integer(uint64_t{1} << 62))},
         {"-(2^62 + 0.5)", load(0.0) - above_two_to_62, bits_of(load(0.0) - load_integer((uint64_t{1} << 62) + 1))},
         {"2^70 is whole", load(0x1p+70), bits_of(load(0x1p+70))},
+        {"-1.5 carries into the next power of two", load(-1.5), bits_of(load(-2.0))},
+        {"-(2^63 - 1/2) carries to -2^63", load(0.0) - (load_integer(uint64_t{1} << 63) - 0.5),
+         bits_of(load(-0x1p+63))},
+        {"2^63 - 1/2", load_integer(uint64_t{1} << 63) - 0.5, bits_of(load_integer((uint64_t{1} << 63) - 1))},
+        {"a subnormal extended", two_to_minus_16000() * 0x1p-445, bits_of(load(0.0))},
+        {"a negative subnormal extended", two_to_minus_16000() * -0x1p-445, bits_of(load(-1.0))},
+        {"-1", load(-1.0), bits_of(load(-1.0))},
+        {"-(1 + 2^-63)", load(-1.0) - 0x1p-63, bits_of(load(-2.0))},
     };
     for (const auto& c : cases) EXPECT_EQ(bits_of(floor_value(c.x)), c.expected) << c.name;
 }
@@ -250,6 +329,10 @@ TEST(ToTableIndex, NearestTiesToEvenRangeCheckedAfterRounding) {
         {32767, 32767}, {-32768, -32768},
         {0x1.fffd99999999ap+14, 32767},    // 32767.4
         {-0x1.0001000000000p+15, -32768},  // -32768.5 rounds to the even -32768
+        {-0x1.fffep+14, -32768},          // -32767.5 rounds to the even -32768
+        {0x1.fffap+14, 32766},            // 32766.5 rounds to the even 32766
+        {1.5, 2},     {-0.5, 0},          {0x1p-1074, 0},   {-0x1.fffffffffffffp-2, 0},
+        {0x1.0000000000001p-1, 1},        // just above one half
     };
     for (const auto& c : cases) EXPECT_EQ(to_table_index(load(c.x)), c.index) << c.x;
     // Just below 32767.5, closer than any double comes.
@@ -261,6 +344,8 @@ TEST(ToTableIndex, OutsideTheRangeIsAnInvalidOperation) {
     EXPECT_FAULT(to_table_index(load(32767.5)), invalid_operation);                 // rounds to 32768
     EXPECT_FAULT(to_table_index(load(-0x1.0001333333333p+15)), invalid_operation);  // -32768.6
     EXPECT_FAULT(to_table_index(load(1e300)), invalid_operation);
+    EXPECT_FAULT(to_table_index(load(-32768.5) - 0x1p-40), invalid_operation);      // just beyond the tie
+    EXPECT_FAULT(to_table_index(load(-65536.0)), invalid_operation);
 }
 
 TEST(CompareValues, ExactOrderOfTheExtendedValues) {

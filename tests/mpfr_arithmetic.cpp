@@ -1,4 +1,4 @@
-// The extended arithmetic in software: MPFR at 64 bits of precision, with the
+// The reference extended arithmetic: MPFR at 64 bits of precision, with the
 // exponent range of the double-extended format and its subnormal values.
 
 #include <cassert>
@@ -7,9 +7,9 @@
 // stdint.h first: mpfr.h declares its intmax_t functions only after it.
 #include <mpfr.h>
 
-#include "numbers/extended_software.h"
+#include "tests/mpfr_arithmetic.h"
 
-namespace software_arithmetic {
+namespace mpfr_arithmetic {
 namespace {
 
 constexpr mpfr_prec_t extended_precision = 64;
@@ -196,4 +196,4 @@ float store_single(extended x) {
     return mpfr_get_flt(stored, MPFR_RNDN);
 }
 
-}  // namespace software_arithmetic
+}  // namespace mpfr_arithmetic

@@ -1,0 +1,387 @@
+// The extended arithmetic in plain integers: the x87 double-extended format
+// taken apart into sign, exponent and significand, every exact result formed
+// in 128 bits and rounded once, to nearest, ties to even, by the one rounding
+// routine of its destination format. Only 32- and 64-bit integer operations
+// that a compiler expands inline on every target take part: the products are
+// built from 32-bit halves and the quotients from 32-bit divisions or one bit
+// at a time, so that no run-time helper and no floating-point unit is needed.
+
+#include <bit>
+#include <cassert>
+#include <cstdint>
+
+#include "numbers/extended_integer.h"
+
+namespace integer_bits {
+namespace {
+
+constexpr uint16_t sign_bit = 0x8000;
+constexpr uint16_t exponent_field = 0x7FFF;
+constexpr int32_t extended_bias = 16383;
+constexpr uint64_t top_bit = 0x8000000000000000;
+
+// A binary format as the rounding sees it: the bits of its significand,
+// integer bit included, and the exponents of its smallest normal and its
+// largest values; the largest is also the bias of its exponent field.
+struct binary_format {
+    int precision;
+    int32_t min_exponent;
+    int32_t max_exponent;
+};
+constexpr binary_format extended_format{64, -16382, 16383};
+constexpr binary_format double_format{53, -1022, 1023};
+constexpr binary_format single_format{24, -126, 127};
+
+// A value that is not zero, taken apart: its magnitude is
+// significand × 2^(exponent - 63), with the top bit of the significand set.
+struct unpacked {
+    uint64_t significand;
+    int32_t exponent;
+    bool negative;
+};
+
+// 128 bits: high × 2^64 + low. Where it holds the bits of a result, a set
+// lowest bit of low may also stand for bits that lie below it (they were
+// jammed into it), which is all the rounding needs to know of them.
+struct wide {
+    uint64_t high;
+    uint64_t low;
+};
+
+// A value rounded to a format: its significand as an integer of at most
+// `precision` bits and the exponent field that goes with it, 0 for a
+// subnormal value or zero.
+struct rounded {
+    uint64_t significand;
+    int32_t field;
+};
+
+bool is_zero(extended_bits x) { return x.significand == 0; }
+bool is_negative(extended_bits x) { return (x.sign_exponent & sign_bit) != 0; }
+
+extended_bits signed_zero(bool negative) { return {0, negative ? sign_bit : uint16_t{0}}; }
+
+// Requires a value that is not zero. A subnormal value has the exponent of
+// the smallest normal one and no integer bit; it is normalised here.
+unpacked unpack(extended_bits x) {
+    const int32_t field = x.sign_exponent & exponent_field;
+    assert(x.significand != 0 && field != exponent_field);
+    assert(field == 0 || (x.significand & top_bit) != 0);
+    if (field == 0) {
+        const int shift = std::countl_zero(x.significand);
+        return {x.significand << shift, extended_format.min_exponent - shift, is_negative(x)};
+    }
+    return {x.significand, field - extended_bias, is_negative(x)};
+}
+
+// The extended value of a normal number that the format holds exactly.
+extended_bits packed_normal(bool negative, int32_t exponent, uint64_t significand) {
+    const uint16_t sign = negative ? sign_bit : uint16_t{0};
+    return {significand, static_cast<uint16_t>(sign | static_cast<uint16_t>(exponent + extended_bias))};
+}
+
+// x shifted right by `count` bits (count >= 0), every bit shifted out
+// jammed into the lowest one.
+wide shifted_right_jamming(wide x, int32_t count) {
+    if (count == 0) return x;
+    if (count < 64) {
+        const int left = 64 - static_cast<int>(count);
+        const uint64_t lost = x.low << left;
+        return {x.high >> count, x.high << left | x.low >> count | (lost != 0 ? 1u : 0u)};
+    }
+    if (count < 128) {
+        const int right = static_cast<int>(count) - 64;
+        const uint64_t lost = x.low | (right == 0 ? 0 : x.high << (64 - right));
+        return {0, x.high >> right | (lost != 0 ? 1u : 0u)};
+    }
+    return {0, (x.high | x.low) != 0 ? 1u : 0u};
+}
+
+// The one rounding: requires x not zero, its magnitude x × 2^(exponent - 127).
+// Returns it rounded to nearest, ties to even, to the precision of the format
+// and onto its subnormal grid below its smallest normal value, in one step;
+// where the rounded magnitude is beyond its largest value, raises an
+// overflow and returns zero.
+rounded round_to(const binary_format& format, int32_t exponent, wide x) {
+    assert((x.high | x.low) != 0);
+    if (x.high == 0) {
+        x = {x.low, 0};
+        exponent -= 64;
+    }
+    const int lead = std::countl_zero(x.high);
+    if (lead != 0) {
+        x = {x.high << lead | x.low >> (64 - lead), x.low << lead};
+        exponent -= lead;
+    }
+    // Below the smallest normal value the last place stays that of the
+    // smallest normal one.
+    if (exponent < format.min_exponent) {
+        x = shifted_right_jamming(x, format.min_exponent - exponent);
+        exponent = format.min_exponent;
+    }
+    // The bits kept, and those dropped with the first of them on top.
+    const int precision = format.precision;
+    const uint64_t kept = precision == 64 ? x.high : x.high >> (64 - precision);
+    const uint64_t dropped = precision == 64 ? x.low : x.high << precision | (x.low != 0 ? 1u : 0u);
+    uint64_t significand = kept;
+    if (dropped > top_bit || (dropped == top_bit && (kept & 1) != 0)) {
+        const uint64_t all_ones = ~uint64_t{0} >> (64 - precision);
+        // A carry out of the last kept bit gives the next power of two.
+        if (kept == all_ones) {
+            significand = uint64_t{1} << (precision - 1);
+            ++exponent;
+        } else {
+            ++significand;
+        }
+    }
+    if (exponent > format.max_exponent) {
+        raise_arithmetic_fault(arithmetic_fault::overflow);
+        return {0, 0};
+    }
+    const bool normal = (significand >> (precision - 1)) != 0;
+    return {significand, normal ? exponent + format.max_exponent : 0};
+}
+
+// The result of an operation: sign, and the exact magnitude as for round_to.
+extended_bits rounded_extended(bool negative, int32_t exponent, wide x) {
+    const rounded r = round_to(extended_format, exponent, x);
+    const uint16_t sign = negative ? sign_bit : uint16_t{0};
+    return {r.significand, static_cast<uint16_t>(sign | static_cast<uint16_t>(r.field))};
+}
+
+// The bits of x stored as a double or a single, rounded once to its format:
+// the sign at bit `sign_position`, then the exponent field, then the
+// fraction without its integer bit.
+uint64_t rounded_binary(const binary_format& format, int sign_position, extended_bits x) {
+    const uint64_t sign = is_negative(x) ? uint64_t{1} << sign_position : 0;
+    if (is_zero(x)) return sign;
+    const unpacked u = unpack(x);
+    const rounded r = round_to(format, u.exponent, {u.significand, 0});
+    const int fraction_bits = format.precision - 1;
+    const uint64_t fraction = r.significand & ((uint64_t{1} << fraction_bits) - 1);
+    return sign | static_cast<uint64_t>(r.field) << fraction_bits | fraction;
+}
+
+// The exact extended value of a double or single with these fields.
+extended_bits loaded(const binary_format& format, bool negative, int32_t field, uint64_t fraction) {
+    const int fraction_bits = format.precision - 1;
+    if (field == 0) {
+        if (fraction == 0) return signed_zero(negative);
+        // A subnormal value: fraction × 2^(min_exponent - fraction_bits).
+        const int lead = std::countl_zero(fraction);
+        return packed_normal(negative, format.min_exponent - fraction_bits + (63 - lead), fraction << lead);
+    }
+    assert(field != 2 * format.max_exponent + 1);
+    const uint64_t significand = (fraction | uint64_t{1} << fraction_bits) << (64 - format.precision);
+    return packed_normal(negative, field - format.max_exponent, significand);
+}
+
+// The 128-bit product of two 64-bit numbers, from four of 32 by 32 bits.
+wide product(uint64_t a, uint64_t b) {
+    const uint64_t a_low = static_cast<uint32_t>(a);
+    const uint64_t a_high = a >> 32;
+    const uint64_t b_low = static_cast<uint32_t>(b);
+    const uint64_t b_high = b >> 32;
+    const uint64_t low_low = a_low * b_low;
+    const uint64_t low_high = a_low * b_high;
+    const uint64_t high_low = a_high * b_low;
+    const uint64_t high_high = a_high * b_high;
+    // Below 3 × 2^32: no carry is lost.
+    const uint64_t middle = (low_low >> 32) + static_cast<uint32_t>(low_high) + static_cast<uint32_t>(high_low);
+    return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
+            middle << 32 | static_cast<uint32_t>(low_low)};
+}
+
+// Requires a and b not zero, of which |a| >= |b|. The sum of the
+// magnitudes, or their difference when `opposite`, rounded, with a's sign.
+extended_bits added(unpacked a, unpacked b, bool opposite) {
+    const wide addend = shifted_right_jamming({b.significand, 0}, a.exponent - b.exponent);
+    if (!opposite) {
+        const uint64_t low = addend.low;
+        const uint64_t high = a.significand + addend.high;
+        // The carry out of 2^64 becomes the top bit, one place higher.
+        if (high < a.significand)
+            return rounded_extended(a.negative, a.exponent + 1,
+                                    {top_bit | high >> 1, (high << 63) | (low >> 1) | (low & 1)});
+        return rounded_extended(a.negative, a.exponent, {high, low});
+    }
+    const uint64_t low = 0 - addend.low;
+    const uint64_t high = a.significand - addend.high - (addend.low != 0 ? 1u : 0u);
+    // Equal magnitudes cancel to plus zero, rounding to nearest.
+    if ((high | low) == 0) return signed_zero(false);
+    return rounded_extended(a.negative, a.exponent, {high, low});
+}
+
+// |a| below |b|: the exponents first, since both are normalised.
+bool smaller_magnitude(const unpacked& a, const unpacked& b) {
+    return a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
+}
+
+// Requires divisor_top in [2^15, 2^16). The quotient n × 2^32 / divisor_top,
+// below 2^81, in 16-bit digits by 32-bit divisions, with the remainder
+// jammed into its lowest bit.
+wide short_quotient(uint64_t n, uint32_t divisor_top) {
+    wide quotient{0, 0};
+    uint32_t remainder = 0;
+    for (int digit = 0; digit < 6; ++digit) {
+        const uint32_t next = digit < 4 ? static_cast<uint32_t>(n >> (48 - 16 * digit)) & 0xFFFF : 0;
+        // remainder < divisor_top < 2^16: the partial dividend fits 32 bits.
+        const uint32_t partial = remainder << 16 | next;
+        const uint32_t q = partial / divisor_top;
+        remainder = partial - q * divisor_top;
+        quotient = {quotient.high << 16 | quotient.low >> 48, quotient.low << 16 | q};
+    }
+    quotient.low |= remainder != 0 ? 1u : 0u;
+    return quotient;
+}
+
+// Requires n and d with their top bits set. The quotient n / d, one bit at
+// a time: 64 bits from its leading one, then the next bit on top of the low
+// word and the remainder jammed below it. The leading one is that of 2^0,
+// or of 2^-1 where n < d.
+wide long_quotient(uint64_t n, uint64_t d) {
+    const bool below_one = n < d;
+    uint64_t remainder = below_one ? n : n - d;
+    uint64_t quotient = below_one ? 0 : 1;
+    bool next = false;
+    for (int step = below_one ? 0 : 1; step <= 64; ++step) {
+        // remainder < d: doubled it may need 65 bits, the carry.
+        const bool carry = (remainder & top_bit) != 0;
+        remainder <<= 1;
+        next = carry || remainder >= d;
+        if (next) remainder -= d;
+        if (step < 64) quotient = quotient << 1 | (next ? 1u : 0u);
+    }
+    return {quotient, (next ? top_bit : 0) | (remainder != 0 ? 1u : 0u)};
+}
+
+// A table index outside -32768 to 32767: an invalid operation, which goes on
+// as 0.
+int16_t index_out_of_range() {
+    raise_arithmetic_fault(arithmetic_fault::invalid_operation);
+    return 0;
+}
+
+}  // namespace
+
+// The integer arithmetic has no settings: every operation rounds as they say.
+void set_arithmetic_settings() {}
+
+extended_bits load_double(uint64_t double_bits) {
+    return loaded(double_format, (double_bits >> 63) != 0, static_cast<int32_t>(double_bits >> 52 & 0x7FF),
+                  double_bits & 0xFFFFFFFFFFFFF);
+}
+
+extended_bits load_single(uint32_t single_bits) {
+    return loaded(single_format, (single_bits >> 31) != 0, static_cast<int32_t>(single_bits >> 23 & 0xFF),
+                  single_bits & 0x7FFFFF);
+}
+
+extended_bits load_integer(uint64_t value) {
+    if (value == 0) return signed_zero(false);
+    const int lead = std::countl_zero(value);
+    return packed_normal(false, 63 - lead, value << lead);
+}
+
+extended_bits add(extended_bits a, extended_bits b) {
+    // A zero adds nothing; two zeros are minus zero only when both are.
+    if (is_zero(b)) return is_zero(a) ? signed_zero(is_negative(a) && is_negative(b)) : a;
+    if (is_zero(a)) return b;
+    const unpacked left = unpack(a);
+    const unpacked right = unpack(b);
+    const bool opposite = left.negative != right.negative;
+    if (smaller_magnitude(left, right)) return added(right, left, opposite);
+    return added(left, right, opposite);
+}
+
+extended_bits subtract(extended_bits a, extended_bits b) {
+    b.sign_exponent ^= sign_bit;
+    return add(a, b);
+}
+
+extended_bits multiply(extended_bits a, extended_bits b) {
+    const bool negative = is_negative(a) != is_negative(b);
+    if (is_zero(a) || is_zero(b)) return signed_zero(negative);
+    const unpacked left = unpack(a);
+    const unpacked right = unpack(b);
+    return rounded_extended(negative, left.exponent + right.exponent + 1, product(left.significand, right.significand));
+}
+
+extended_bits divide(extended_bits a, extended_bits b) {
+    const bool negative = is_negative(a) != is_negative(b);
+    if (is_zero(b)) {
+        // 0 / 0 has no value at all and is an invalid operation instead;
+        // either goes on as zero.
+        raise_arithmetic_fault(is_zero(a) ? arithmetic_fault::invalid_operation : arithmetic_fault::division_by_zero);
+        return signed_zero(negative);
+    }
+    if (is_zero(a)) return signed_zero(negative);
+    const unpacked dividend = unpack(a);
+    const unpacked divisor = unpack(b);
+    const int32_t exponent = dividend.exponent - divisor.exponent;
+    // Most divisors of the conversion (10, 100, 1000, 10^6) have at most 16
+    // significant bits: the quotient takes six 32-bit divisions, and its
+    // lowest bit is that of 2^(exponent - 80), its bit 127 that of
+    // 2^(exponent + 47).
+    if ((divisor.significand & 0xFFFFFFFFFFFF) == 0) {
+        const uint32_t divisor_top = static_cast<uint32_t>(divisor.significand >> 48);
+        return rounded_extended(negative, exponent + 47, short_quotient(dividend.significand, divisor_top));
+    }
+    const bool below_one = dividend.significand < divisor.significand;
+    return rounded_extended(negative, below_one ? exponent - 1 : exponent,
+                            long_quotient(dividend.significand, divisor.significand));
+}
+
+extended_bits floor_value(extended_bits x) {
+    if (is_zero(x)) return x;
+    const unpacked u = unpack(x);
+    // From 2^63 up every value is whole.
+    if (u.exponent >= 63) return x;
+    if (u.exponent < 0) return u.negative ? packed_normal(true, 0, top_bit) : signed_zero(false);
+    const uint64_t fraction_mask = ~uint64_t{0} >> (u.exponent + 1);
+    // A whole x keeps its own bits: minus zero stays minus zero.
+    if ((u.significand & fraction_mask) == 0) return x;
+    const uint64_t whole = u.significand & ~fraction_mask;
+    if (!u.negative) return packed_normal(false, u.exponent, whole);
+    // One more in magnitude; from all ones the next power of two.
+    const uint64_t next = whole + (fraction_mask + 1);
+    if (next == 0) return packed_normal(true, u.exponent + 1, top_bit);
+    return packed_normal(true, u.exponent, next);
+}
+
+int16_t to_table_index(extended_bits x) {
+    if (is_zero(x)) return 0;
+    const unpacked u = unpack(x);
+    // From 2^16 up the magnitude is beyond the range, whatever rounding does.
+    if (u.exponent >= 16) return index_out_of_range();
+    uint32_t magnitude = 0;
+    if (u.exponent >= -1) {
+        // The whole part, and the fraction with its half on top.
+        const int fraction_bits = 63 - static_cast<int>(u.exponent);
+        const uint32_t whole = fraction_bits == 64 ? 0 : static_cast<uint32_t>(u.significand >> fraction_bits);
+        const uint64_t fraction = fraction_bits == 64 ? u.significand : u.significand << (64 - fraction_bits);
+        const bool up = fraction > top_bit || (fraction == top_bit && (whole & 1) != 0);
+        magnitude = whole + (up ? 1u : 0u);
+    }
+    if (magnitude > (u.negative ? 32768u : 32767u)) return index_out_of_range();
+    const int32_t index = u.negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
+    return static_cast<int16_t>(index);
+}
+
+ordering compare_values(extended_bits a, extended_bits b) {
+    if (is_zero(a) && is_zero(b)) return equal;
+    if (is_negative(a) != is_negative(b)) return is_negative(a) ? less : greater;
+    // The exponent field, then the significand, order the magnitudes: a
+    // subnormal value has field 0 and no integer bit.
+    const uint16_t field_a = a.sign_exponent & exponent_field;
+    const uint16_t field_b = b.sign_exponent & exponent_field;
+    if (field_a == field_b && a.significand == b.significand) return equal;
+    const bool a_smaller = field_a < field_b || (field_a == field_b && a.significand < b.significand);
+    return a_smaller != is_negative(a) ? less : greater;
+}
+
+uint64_t store_double(extended_bits x) { return rounded_binary(double_format, 63, x); }
+
+uint32_t store_single(extended_bits x) { return static_cast<uint32_t>(rounded_binary(single_format, 31, x)); }
+
+}  // namespace integer_bits

@@ -1,0 +1,8 @@
+// The tool's extended arithmetic runs in plain integers: the build picks this
+// file where the program does not run on the x87 unit (the software
+// arithmetic).
+
+#include "numbers/extended_integer.h"
+
+#define TALQUIRO_BACKEND integer_arithmetic
+TALQUIRO_EXTENDED_OPERATIONS(TALQUIRO_BIND_OPERATION)
