@@ -1,17 +1,27 @@
 // The start of the process, before the main flow.
 
 #include "conversion/main_flow.h"
+#include "failure/report.h"
 #include "numbers/extended.h"
 #include "platform/platform.h"
 
 // The system sets up the stack and the program's memory before the program
-// runs and refuses to start it where they do not fit, and any version of it
-// that runs the program serves it; none of these is checked here. The
+// runs and refuses to start it where they do not fit (on DOS the start-up
+// code does), so neither is checked here; only the system's version is. The
 // arithmetic and the file services hand their faults and refusals back, so
 // nothing is installed and nothing needs putting back at the end.
 int main() {
     prepare_process();
     set_arithmetic_settings();
+
+    // A DOS too old for the services the tool needs (version 2.10) hears so
+    // and nothing more.
+    constexpr uint16_t minimum_system_version = 0x020A;
+    constexpr failure_code too_old_system = 0x9800;
+    if (system_version() < minimum_system_version) {
+        report_failure(too_old_system, 0);
+        end_run(too_old_system, console_state{});
+    }
 
     console_state console{};
     console.output_is_console = handle_is_console(standard_handle::output);

@@ -1,6 +1,7 @@
 #pragma once
 // The system services the tool uses, and nothing more, as each system gives
-// them: POSIX (platform/posix/) and Windows (platform/windows/). Every call
+// them: POSIX (platform/posix/), Windows (platform/windows/) and DOS
+// (platform/dos/). Every call
 // returns what the system answered as an outcome; none of them reports a
 // failure itself, and none decides what the tool refuses: the facts it
 // tells are for the caller to judge.
@@ -153,6 +154,11 @@ bool read_console_settings(console_settings& settings);
 // continued in the background ends the wait and leaves the console to its
 // foreground.
 void wait_for_key(const console_settings& usual, unsigned pause_ms);
+
+// The version of DOS whose services the system gives, major * 256 + minor.
+// A system that is not DOS gives every service the tool asks for and
+// answers 0xFFFF.
+uint16_t system_version();
 
 // A 16-bit value that tells where the system placed the program's code: the
 // 64 KiB block of the program's image.

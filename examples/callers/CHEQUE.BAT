@@ -3,7 +3,7 @@ REM Usage: CHEQUE AMOUNT
 REM Writes AMOUNT to MONTO.TXT in the current directory, runs TALQUIRO there
 REM and shows the words of TEXTO. On a failure it shows talquiro's report.
 REM Run it in a directory of its own for each cheque: two runs in one
-REM directory would replace each other's files. TALQUIRO.EXE is found on
+REM directory would replace each other's files. TALQUIRO.COM is found on
 REM the PATH. AMOUNT is a plain decimal amount such as 1234.56.
 IF "%1"=="" GOTO USAGE
 

@@ -78,6 +78,12 @@ extern "C" [[noreturn]] void dos_start() {
     end_process(main());
 }
 
+// As the version call answered at start: DOS before version 2 never gets
+// this far.
+uint16_t system_version() {
+    return dos_version;
+}
+
 // The segment where DOS placed the program.
 uint16_t code_base() {
     return program_segment();
@@ -97,6 +103,22 @@ void end_process(int status) {
     dos_registers registers{ax_of(0x4C, static_cast<uint8_t>(status)), 0, 0, 0, 0, 0};
     dos_call(registers);
     __builtin_unreachable();
+}
+
+// The ticks since midnight and the segment DOS placed this run at: one run
+// after another differs in the ticks, and a run started by another at the
+// same moment in the segment.
+uint32_t varying_seed() {
+    uint32_t ticks = 0;
+    __asm__ volatile("pushw %%es\n\t"
+                     "movw $0x40, %%ax\n\t"
+                     "movw %%ax, %%es\n\t"
+                     "movl %%es:0x6C, %0\n\t"
+                     "popw %%es"
+                     : "=r"(ticks)
+                     :
+                     : "ax");
+    return ticks ^ static_cast<uint32_t>(program_segment()) << 16;
 }
 
 // Waits at least that long and at most one tick of about 55 ms more: the

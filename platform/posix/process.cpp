@@ -13,6 +13,10 @@
 // The first byte of the program's image, placed by the linker.
 extern "C" const char __executable_start[];
 
+uint16_t system_version() {
+    return 0xFFFF;
+}
+
 uint16_t code_base() {
     // The 64 KiB block where the system placed the program's code.
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__executable_start) >> 16);

@@ -32,6 +32,10 @@ BOOL WINAPI end_run_on_console_event(DWORD) {
 
 }  // namespace
 
+uint16_t system_version() {
+    return 0xFFFF;
+}
+
 uint16_t code_base() {
     // The 64 KiB block where the system placed the program's image.
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)) >> 16);
