@@ -13,17 +13,12 @@
 
 #include "platform/dos/dos_call.h"
 #include "platform/platform.h"
+#include "tests/dos/test_output.h"
 
 namespace {
 
 // What the openings tell of their files; these tests look at the answers.
 file_facts facts{};
-
-void print(const char* text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    write_console(text, length);
-}
 
 void print_hex(uint16_t value) {
     char digits[5] = {};
@@ -34,15 +29,6 @@ void print_hex(uint16_t value) {
     print(digits);
 }
 
-struct command_tail {
-    uint8_t length;
-    char text[127];
-};
-struct program_prefix {
-    uint8_t fields[0x80];
-    command_tail tail;
-};
-extern "C" program_prefix program_segment_prefix;  // placed by the linker script
 
 bool tail_is(const char* word) {
     const command_tail& tail = program_segment_prefix.tail;

@@ -3,16 +3,7 @@
 // Run without a console, it prints "no console" instead of waiting.
 
 #include "platform/platform.h"
-
-namespace {
-
-void print(const char* text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    write_console(text, length);
-}
-
-}  // namespace
+#include "tests/dos/test_output.h"
 
 int main() {
     prepare_process();

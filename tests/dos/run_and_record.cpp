@@ -7,20 +7,9 @@
 #include <cstdint>
 
 #include "platform/dos/dos_call.h"
+#include "tests/dos/test_output.h"
 
 namespace {
-
-// The command tail that DOS left at offset 80h of the program segment
-// prefix: its length, then the text, ended by CR.
-struct command_tail {
-    uint8_t length;
-    char text[127];
-};
-struct program_prefix {
-    uint8_t fields[0x80];
-    command_tail tail;
-};
-extern "C" program_prefix program_segment_prefix;  // placed by the linker script
 
 struct exec_parameters {
     uint16_t environment;  // 0: a copy of this program's own

@@ -4,22 +4,13 @@
 #include <cstdint>
 
 #include "platform/dos/dos_call.h"
+#include "tests/dos/test_output.h"
 
 namespace {
 
 constexpr int columns = 80;
 constexpr int rows = 25;
 char text[rows * (columns + 2)];
-
-struct command_tail {
-    uint8_t length;
-    char text[127];
-};
-struct program_prefix {
-    uint8_t fields[0x80];
-    command_tail tail;
-};
-extern "C" program_prefix program_segment_prefix;  // placed by the linker script
 
 // The character of the cell, without its colour.
 char screen_character(int cell) {

@@ -4,45 +4,12 @@
 // ends with status 9.
 
 #include "platform/platform.h"
+#include "tests/dos/test_output.h"
 
 namespace {
 
 // What the openings tell of their files; these tests look at the answers.
 file_facts facts{};
-
-constexpr const char* outcome_names[] = {
-    "done", "not_found", "path_not_found", "sharing_refused", "access_refused", "directory_full",
-    "disk_full", "no_free_handle", "other", "write_protected", "no_such_unit", "disk_not_ready",
-    "device_not_ready", "unknown_disk_medium", "unknown_device_medium", "io_error", "out_of_paper",
-    "write_fault",
-};
-
-void print(const char* text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    write_console(text, length);
-}
-
-void print_outcome(const char* what, outcome answer) {
-    print(what);
-    print(" ");
-    print(outcome_names[static_cast<int>(answer)]);
-    print("\r\n");
-}
-
-void print_number(const char* what, size_t value) {
-    char digits[12];
-    int count = 11;
-    digits[count] = '\0';
-    do {
-        digits[--count] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    print(what);
-    print(" ");
-    print(digits + count);
-    print("\r\n");
-}
 
 uint8_t block[2048];
 
