@@ -150,6 +150,14 @@ rounded round_to(int32_t exponent, wide x) {
 
 // The result of an operation: sign, and the exact magnitude as for round_to.
 extended_bits rounded_extended(bool negative, int32_t exponent, wide x) {
+    // A result of 64 bits at most in the normal range is exact as it is:
+    // most of the conversion's are.
+    if (x.low == 0 && x.high != 0) {
+        const int lead = std::countl_zero(x.high);
+        const int32_t normalised = exponent - lead;
+        if (normalised >= extended_format.min_exponent && normalised <= extended_format.max_exponent)
+            return packed_normal(negative, normalised, x.high << lead);
+    }
     const rounded r = round_to<extended_format>(exponent, x);
     const uint16_t sign = negative ? sign_bit : uint16_t{0};
     return {r.significand, static_cast<uint16_t>(sign | static_cast<uint16_t>(r.field))};
