@@ -178,6 +178,8 @@ outcome note_file(const char* name, system_handle handle) {
         for (int i = 0; i < full_name_size && (i == 0 || full[i - 1] != '\0'); ++i) entry->full_name[i] = full[i];
         entry->serial = ++last_serial;
     }
+    // A handle that DOS closed behind the program's back lets go of its file.
+    if (const uint8_t previous = entry_of_handle[handle & 0xFF]) --named_files[previous - 1].handles;
     entry_of_handle[handle & 0xFF] = static_cast<uint8_t>(entry - named_files + 1);
     ++entry->handles;
     return outcome::done;
