@@ -101,8 +101,10 @@ wide shifted_right_jamming(wide x, int32_t count) {
 // Returns it rounded to nearest, ties to even, to the precision of the format
 // and onto its subnormal grid below its smallest normal value, in one step;
 // where the rounded magnitude is beyond its largest value, raises an
-// overflow and returns zero.
-rounded round_to(const binary_format& format, int32_t exponent, wide x) {
+// overflow and returns zero. The format is a constant of each call, so that
+// its shifts are too.
+template <const binary_format& format>
+rounded round_to(int32_t exponent, wide x) {
     assert((x.high | x.low) != 0);
     if (x.high == 0) {
         x = {x.low, 0};
@@ -120,12 +122,16 @@ rounded round_to(const binary_format& format, int32_t exponent, wide x) {
         exponent = format.min_exponent;
     }
     // The bits kept, and those dropped with the first of them on top.
-    const int precision = format.precision;
-    const uint64_t kept = precision == 64 ? x.high : x.high >> (64 - precision);
-    const uint64_t dropped = precision == 64 ? x.low : x.high << precision | (x.low != 0 ? 1u : 0u);
+    constexpr int precision = format.precision;
+    uint64_t kept = x.high;
+    uint64_t dropped = x.low;
+    if constexpr (precision < 64) {
+        kept = x.high >> (64 - precision);
+        dropped = x.high << precision | (x.low != 0 ? 1u : 0u);
+    }
     uint64_t significand = kept;
     if (dropped > top_bit || (dropped == top_bit && (kept & 1) != 0)) {
-        const uint64_t all_ones = ~uint64_t{0} >> (64 - precision);
+        constexpr uint64_t all_ones = ~uint64_t{0} >> (64 - precision);
         // A carry out of the last kept bit gives the next power of two.
         if (kept == all_ones) {
             significand = uint64_t{1} << (precision - 1);
@@ -144,7 +150,15 @@ rounded round_to(const binary_format& format, int32_t exponent, wide x) {
 
 // The result of an operation: sign, and the exact magnitude as for round_to.
 extended_bits rounded_extended(bool negative, int32_t exponent, wide x) {
-    const rounded r = round_to(extended_format, exponent, x);
+    // A result of 64 bits at most in the normal range is exact as it is:
+    // most of the conversion's are.
+    if (x.low == 0 && x.high != 0) {
+        const int lead = std::countl_zero(x.high);
+        const int32_t normalised = exponent - lead;
+        if (normalised >= extended_format.min_exponent && normalised <= extended_format.max_exponent)
+            return packed_normal(negative, normalised, x.high << lead);
+    }
+    const rounded r = round_to<extended_format>(exponent, x);
     const uint16_t sign = negative ? sign_bit : uint16_t{0};
     return {r.significand, static_cast<uint16_t>(sign | static_cast<uint16_t>(r.field))};
 }
@@ -152,19 +166,21 @@ extended_bits rounded_extended(bool negative, int32_t exponent, wide x) {
 // The bits of x stored as a double or a single, rounded once to its format:
 // the sign at bit `sign_position`, then the exponent field, then the
 // fraction without its integer bit.
-uint64_t rounded_binary(const binary_format& format, int sign_position, extended_bits x) {
+template <const binary_format& format, int sign_position>
+uint64_t rounded_binary(extended_bits x) {
     const uint64_t sign = is_negative(x) ? uint64_t{1} << sign_position : 0;
     if (is_zero(x)) return sign;
     const unpacked u = unpack(x);
-    const rounded r = round_to(format, u.exponent, {u.significand, 0});
-    const int fraction_bits = format.precision - 1;
+    const rounded r = round_to<format>(u.exponent, {u.significand, 0});
+    constexpr int fraction_bits = format.precision - 1;
     const uint64_t fraction = r.significand & ((uint64_t{1} << fraction_bits) - 1);
     return sign | static_cast<uint64_t>(r.field) << fraction_bits | fraction;
 }
 
 // The exact extended value of a double or single with these fields.
-extended_bits loaded(const binary_format& format, bool negative, int32_t field, uint64_t fraction) {
-    const int fraction_bits = format.precision - 1;
+template <const binary_format& format>
+extended_bits loaded(bool negative, int32_t field, uint64_t fraction) {
+    constexpr int fraction_bits = format.precision - 1;
     if (field == 0) {
         if (fraction == 0) return signed_zero(negative);
         // A subnormal value: fraction × 2^(min_exponent - fraction_bits).
@@ -217,22 +233,33 @@ bool smaller_magnitude(const unpacked& a, const unpacked& b) {
     return a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
 }
 
-// Requires divisor_top in [2^15, 2^16). The quotient n × 2^32 / divisor_top,
-// below 2^81, in 16-bit digits by 32-bit divisions, with the remainder
-// jammed into its lowest bit.
+// Requires divisor_top in [2^(divisor_bits - 1), 2^divisor_bits), of 16 or
+// 24 bits. The quotient n × 2^32 / divisor_top, below 2^(97 - divisor_bits),
+// in digits of 32 - divisor_bits bits by 32-bit divisions, with the
+// remainder jammed into its lowest bit: its bit 127 is that of
+// 2^(exponent + divisor_bits + 31) for the quotient of significands of
+// exponents that differ by `exponent`.
+template <int divisor_bits>
 wide short_quotient(uint64_t n, uint32_t divisor_top) {
-    wide quotient{0, 0};
+    constexpr int digit_bits = 32 - divisor_bits;
+    constexpr uint32_t digit_mask = (uint32_t{1} << digit_bits) - 1;
+    // n in three words, the last one the 2^32 it is multiplied by; no digit
+    // straddles two words.
+    const uint32_t words[3] = {static_cast<uint32_t>(n >> 32), static_cast<uint32_t>(n), 0};
+    // The quotient's 96 bits, in three words from the top.
+    uint32_t high = 0, middle = 0, low = 0;
     uint32_t remainder = 0;
-    for (int digit = 0; digit < 6; ++digit) {
-        const uint32_t next = digit < 4 ? static_cast<uint32_t>(n >> (48 - 16 * digit)) & 0xFFFF : 0;
-        // remainder < divisor_top < 2^16: the partial dividend fits 32 bits.
-        const uint32_t partial = remainder << 16 | next;
+    for (int position = 0; position < 96; position += digit_bits) {
+        const uint32_t next = words[position / 32] >> (32 - digit_bits - position % 32) & digit_mask;
+        // remainder < divisor_top: the partial dividend fits 32 bits.
+        const uint32_t partial = remainder << digit_bits | next;
         const uint32_t q = partial / divisor_top;
         remainder = partial - q * divisor_top;
-        quotient = {quotient.high << 16 | quotient.low >> 48, quotient.low << 16 | q};
+        high = high << digit_bits | middle >> (32 - digit_bits);
+        middle = middle << digit_bits | low >> (32 - digit_bits);
+        low = low << digit_bits | q;
     }
-    quotient.low |= remainder != 0 ? 1u : 0u;
-    return quotient;
+    return {high, static_cast<uint64_t>(middle) << 32 | low | (remainder != 0 ? 1u : 0u)};
 }
 
 // Requires n and d with their top bits set. The quotient n / d, one bit at
@@ -268,12 +295,12 @@ int16_t index_out_of_range() {
 void set_arithmetic_settings() {}
 
 extended_bits load_double(uint64_t double_bits) {
-    return loaded(double_format, (double_bits >> 63) != 0, static_cast<int32_t>(double_bits >> 52 & 0x7FF),
+    return loaded<double_format>((double_bits >> 63) != 0, static_cast<int32_t>(double_bits >> 52 & 0x7FF),
                   double_bits & 0xFFFFFFFFFFFFF);
 }
 
 extended_bits load_single(uint32_t single_bits) {
-    return loaded(single_format, (single_bits >> 31) != 0, static_cast<int32_t>(single_bits >> 23 & 0xFF),
+    return loaded<single_format>((single_bits >> 31) != 0, static_cast<int32_t>(single_bits >> 23 & 0xFF),
                   single_bits & 0x7FFFFF);
 }
 
@@ -319,13 +346,16 @@ extended_bits divide(extended_bits a, extended_bits b) {
     const unpacked dividend = unpack(a);
     const unpacked divisor = unpack(b);
     const int32_t exponent = dividend.exponent - divisor.exponent;
-    // Most divisors of the conversion (10, 100, 1000, 10^6) have at most 16
-    // significant bits: the quotient takes six 32-bit divisions, and its
-    // lowest bit is that of 2^(exponent - 80), its bit 127 that of
-    // 2^(exponent + 47).
+    // The divisors of the conversion have few significant bits: 10, 100,
+    // 1000 and 10^6 at most 16, which take six 32-bit divisions, and 10^9
+    // and every single at most 24, which take twelve.
     if ((divisor.significand & 0xFFFFFFFFFFFF) == 0) {
         const uint32_t divisor_top = static_cast<uint32_t>(divisor.significand >> 48);
-        return rounded_extended(negative, exponent + 47, short_quotient(dividend.significand, divisor_top));
+        return rounded_extended(negative, exponent + 47, short_quotient<16>(dividend.significand, divisor_top));
+    }
+    if ((divisor.significand & 0xFFFFFFFFFF) == 0) {
+        const uint32_t divisor_top = static_cast<uint32_t>(divisor.significand >> 40);
+        return rounded_extended(negative, exponent + 55, short_quotient<24>(dividend.significand, divisor_top));
     }
     const bool below_one = dividend.significand < divisor.significand;
     return rounded_extended(negative, below_one ? exponent - 1 : exponent,
@@ -380,8 +410,8 @@ ordering compare_values(extended_bits a, extended_bits b) {
     return a_smaller != is_negative(a) ? less : greater;
 }
 
-uint64_t store_double(extended_bits x) { return rounded_binary(double_format, 63, x); }
+uint64_t store_double(extended_bits x) { return rounded_binary<double_format, 63>(x); }
 
-uint32_t store_single(extended_bits x) { return static_cast<uint32_t>(rounded_binary(single_format, 31, x)); }
+uint32_t store_single(extended_bits x) { return static_cast<uint32_t>(rounded_binary<single_format, 31>(x)); }
 
 }  // namespace integer_bits

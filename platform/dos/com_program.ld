@@ -25,6 +25,7 @@ SECTIONS
     .data : { *(.data .data.*) }
     image_end = .;
     .bss (NOLOAD) : {
+        . = ALIGN(4);
         bss_start = .;
         *(.bss .bss.* COMMON)
         . = ALIGN(16);

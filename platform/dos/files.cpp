@@ -85,17 +85,13 @@ constexpr int names_kept = 8;
 struct named_file {
     char full_name[full_name_size];
     uint32_t serial;  // 0: the entry is free
+    uint8_t handles;  // the handles opened here that hold it
 };
 named_file named_files[names_kept];
 uint32_t last_serial = 0;
-// The serial number of each handle's file, 0 for a handle not opened here.
-uint32_t file_of_handle[256];
-
-bool held_open(uint32_t serial) {
-    for (const uint32_t held : file_of_handle)
-        if (held == serial) return true;
-    return false;
-}
+// The entry of each handle's file, counted from 1; 0 for a handle not
+// opened here.
+uint8_t entry_of_handle[256];
 
 bool same_text(const char* left, const char* right) {
     for (; *left != '\0' || *right != '\0'; ++left, ++right)
@@ -174,15 +170,18 @@ outcome note_file(const char* name, system_handle handle) {
         if (each.serial != 0 && same_text(each.full_name, full)) entry = &each;
     if (entry == nullptr) {
         for (named_file& each : named_files) {
-            if (each.serial != 0 && held_open(each.serial)) continue;
+            if (each.handles != 0) continue;
             if (entry == nullptr || each.serial < entry->serial) entry = &each;
         }
         // Only a program that holds every file of the table open meets this.
         if (entry == nullptr) return outcome::no_free_handle;
-        for (int i = 0; i < full_name_size; ++i) entry->full_name[i] = full[i];
+        for (int i = 0; i < full_name_size && (i == 0 || full[i - 1] != '\0'); ++i) entry->full_name[i] = full[i];
         entry->serial = ++last_serial;
     }
-    file_of_handle[handle & 0xFF] = entry->serial;
+    // A handle that DOS closed behind the program's back lets go of its file.
+    if (const uint8_t previous = entry_of_handle[handle & 0xFF]) --named_files[previous - 1].handles;
+    entry_of_handle[handle & 0xFF] = static_cast<uint8_t>(entry - named_files + 1);
+    ++entry->handles;
     return outcome::done;
 }
 
@@ -278,7 +277,10 @@ outcome move_to_end(system_handle handle) {
 // The handle is gone once DOS answers, so a failure of the medium reads as
 // on a disk.
 outcome close_file(system_handle handle) {
-    file_of_handle[handle & 0xFF] = 0;
+    if (const uint8_t entry = entry_of_handle[handle & 0xFF]) {
+        --named_files[entry - 1].handles;
+        entry_of_handle[handle & 0xFF] = 0;
+    }
     dos_registers registers{ax_of(0x3E), static_cast<uint16_t>(handle), 0, 0, 0, 0};
     return answer_of_call(registers);
 }
@@ -294,7 +296,8 @@ bool handle_is_regular_file(system_handle handle) {
 outcome identify_file(system_handle handle, file_identity& identity) {
     identity = {};
     uint16_t information = 0;
-    const uint32_t serial = file_of_handle[handle & 0xFF];
+    const uint8_t entry = entry_of_handle[handle & 0xFF];
+    const uint32_t serial = entry == 0 ? 0 : named_files[entry - 1].serial;
     if (serial == 0 || !device_information(handle, information) || (information & character_device) != 0)
         return outcome::done;
     identity = {static_cast<uint64_t>((information & drive_bits) + 1), serial};

@@ -60,11 +60,13 @@ start:
     movl    $stack_top, %esp
     sti
     cld
+    // The zeroed data, four bytes at a time: the link aligns both ends.
     mov     $bss_start, %di
     mov     $bss_end, %cx
     sub     %di, %cx
-    xor     %al, %al
-    rep stosb
+    shr     $2, %cx
+    xorl    %eax, %eax
+    rep stosl
     // The compiled code works in 32-bit registers.
     xorl    %eax, %eax
     xorl    %ebx, %ebx

@@ -24,7 +24,8 @@ char status_name[128];
 char program_name[128];
 // The stack pointer across the call: DOS 2 does not keep it.
 extern "C" uint32_t exec_saved_stack;
-uint32_t exec_saved_stack __asm__("exec_saved_stack");
+// Named in the assembly alone: kept through the whole-program link.
+[[gnu::used]] uint32_t exec_saved_stack __asm__("exec_saved_stack");
 
 uint16_t program_segment() {
     uint16_t segment = 0;
