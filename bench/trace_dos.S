@@ -119,14 +119,9 @@ traced_end:
     sti
     push    %cs
     pop     %ds
-    xor     %ax, %ax
-    mov     %ax, %es
-    mov     previous_step_handler, %ax
-    mov     %ax, %es:4
-    mov     previous_step_handler + 2, %ax
-    mov     %ax, %es:6
     push    %cs
     pop     %es
+    call    restore_step_handler
     mov     $0x4D, %ah
     int     $0x21
     mov     %al, status
@@ -161,16 +156,22 @@ traced_end:
     int     $0x21
 
 failed_loading:
-    // The trap handler goes back before the end.
+    call    restore_step_handler
+failed:
+    mov     $0x4CFF, %ax
+    int     $0x21
+
+// Puts interrupt 1's handler back as it was found.
+restore_step_handler:
+    push    %es
     xor     %ax, %ax
     mov     %ax, %es
     mov     previous_step_handler, %ax
     mov     %ax, %es:4
     mov     previous_step_handler + 2, %ax
     mov     %ax, %es:6
-failed:
-    mov     $0x4CFF, %ax
-    int     $0x21
+    pop     %es
+    ret
 
 // Zeroes the 64 KiB at segment AX.
 clear_counts:
