@@ -12,6 +12,7 @@
 #include "numbers/amount_field.h"
 #include "numbers/extended.h"
 #include "platform/platform.h"
+#include "tests/dos/test_output.h"
 
 namespace {
 
@@ -39,13 +40,11 @@ void put(const char* bytes, size_t count) {
 }
 
 void put_number(unsigned value) {
-    char digits[8];
-    size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) put(&digits[--count], 1);
+    number_digits digits;
+    const char* text = decimal_digits(value, digits);
+    size_t length = 0;
+    while (text[length] != '\0') ++length;
+    put(text, length);
 }
 
 // The next line without its line end, false at the end of the file.

@@ -68,13 +68,8 @@ bool run(uint16_t& error) {
 }
 
 void append_number(char* text, int& length, unsigned value) {
-    char digits[5];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) text[length++] = digits[--count];
+    number_digits digits;
+    for (const char* digit = decimal_digits(value, digits); *digit != '\0'; ++digit) text[length++] = *digit;
 }
 
 void write_status(const char* text, int length) {

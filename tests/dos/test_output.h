@@ -47,15 +47,24 @@ inline const char* outcome_name(outcome answer) {
 
 inline void print_outcome(const char* what, outcome answer) { print_line(what, outcome_name(answer)); }
 
-inline void print_number(const char* what, size_t value) {
-    char digits[12];
-    int count = 11;
-    digits[count] = '\0';
+// The decimal digits of a value, ended by a NUL, at the end of `text`;
+// returns the first of them.
+struct number_digits {
+    char text[12];
+};
+inline const char* decimal_digits(size_t value, number_digits& digits) {
+    int first = sizeof digits.text - 1;
+    digits.text[first] = '\0';
     do {
-        digits[--count] = static_cast<char>('0' + value % 10);
+        digits.text[--first] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    print_line(what, digits + count);
+    return digits.text + first;
+}
+
+inline void print_number(const char* what, size_t value) {
+    number_digits digits;
+    print_line(what, decimal_digits(value, digits));
 }
 
 // The command tail that DOS left at offset 80h of the program segment
