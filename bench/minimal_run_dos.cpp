@@ -23,15 +23,13 @@ bool call(uint16_t ax, uint16_t bx, uint16_t cx, const void* dx, uint16_t& answe
     return !failed;
 }
 
-// What the tool asks of a file it has opened: its device information, its
-// full name, and twice more its device information.
+// What the tool asks of a file it has opened: its device information and
+// its full name.
 void learn_file(uint16_t handle, const char* name) {
     uint16_t ignored = 0;
     call(ax_of(0x44, 0x00), handle, 0, nullptr, ignored);
     dos_registers naming{ax_of(0x60), 0, 0, 0, offset_of(name), offset_of(full_name)};
     dos_call(naming);
-    call(ax_of(0x44, 0x00), handle, 0, nullptr, ignored);
-    call(ax_of(0x44, 0x00), handle, 0, nullptr, ignored);
 }
 
 }  // namespace
@@ -58,6 +56,8 @@ int main() {
         if (!call(ax_of(0x3D, 0x21), 0, 0, result_name, result)) return 1;
     }
     learn_file(result, result_name);
+    // The cut asks first whether the file is a device.
+    call(ax_of(0x44, 0x00), result, 0, nullptr, ignored);
     uint16_t written = 0;
     if (!call(ax_of(0x40), result, 0, nullptr, ignored) || !call(ax_of(0x40), result, sizeof text - 1, text, written) ||
         written != sizeof text - 1)

@@ -37,8 +37,7 @@ failure_code release_failing(file_channel& channel, file_step step, outcome answ
 // same on every system and before any lock is asked for: a directory is no
 // file, and a file that grants write to nobody is never written, whatever
 // rights the user running the tool has.
-outcome open_held(const char* name, file_access access, system_handle& handle) {
-    file_facts facts{};
+outcome open_held(const char* name, file_access access, system_handle& handle, file_facts& facts) {
     outcome answer = open_existing(name, access, handle, facts);
     if (answer != outcome::done) return answer;
     const bool refused = facts.kind == file_kind::directory || (access == file_access::writing && facts.read_only);
@@ -72,26 +71,29 @@ uint32_t next_varying(uint32_t& state) {
     return state;
 }
 
-outcome open_sharing_retried(const char* name, file_access access, system_handle& handle) {
-    outcome answer = open_held(name, access, handle);
-    uint32_t state = varying_seed() | 1;
+outcome open_sharing_retried(const char* name, file_access access, system_handle& handle, file_facts& facts) {
+    outcome answer = open_held(name, access, handle, facts);
+    // The seed is asked for only when a retry needs it.
+    uint32_t state = 0;
     unsigned variation = 0;
     for (int retry = 0; retry < sharing_retries && answer == outcome::sharing_refused; ++retry) {
+        if (retry == 0) state = varying_seed() | 1;
         if (retry % 2 == 0) {
             variation = static_cast<unsigned>(next_varying(state) % (2 * sharing_retry_spread_ms + 1));
             pause_for(sharing_retry_pause_ms - sharing_retry_spread_ms + variation);
         } else {
             pause_for(sharing_retry_pause_ms + sharing_retry_spread_ms - variation);
         }
-        answer = open_held(name, access, handle);
+        answer = open_held(name, access, handle, facts);
     }
     return answer;
 }
 
 outcome open_for_reading(file_channel& channel, const char* name, file_read& read) {
-    outcome answer = open_sharing_retried(name, file_access::reading, channel.handle);
-    if (answer == outcome::done) answer = identify_file(channel.handle, read.identity);
-    if (answer == outcome::done) read.known = true;
+    file_facts facts{};
+    outcome answer = open_sharing_retried(name, file_access::reading, channel.handle, facts);
+    channel.bounded = facts.kind != file_kind::regular;
+    if (answer == outcome::done) read = {true, facts.identity};
     return answer;
 }
 
@@ -103,28 +105,25 @@ bool same_file(const file_identity& one, const file_identity& other) {
 
 // Refuses a file opened for writing that is the file read before, while its
 // content is still whole.
-outcome refuse_file_read(const file_channel& channel, const file_read& read) {
-    file_identity identity{};
-    const outcome answer = identify_file(channel.handle, identity);
-    if (answer != outcome::done) return answer;
-    if (read.known && same_file(identity, read.identity)) return outcome::access_refused;
-    return outcome::done;
+outcome refuse_file_read(const file_identity& identity, const file_read& read) {
+    return read.known && same_file(identity, read.identity) ? outcome::access_refused : outcome::done;
 }
 
 // A file that the creation made stays behind, empty, when the opening after
 // it fails.
 failure_code open_for_writing(file_channel& channel, const char* name, const file_read& read) {
-    outcome answer = open_sharing_retried(name, file_access::writing, channel.handle);
+    file_facts facts{};
+    outcome answer = open_sharing_retried(name, file_access::writing, channel.handle, facts);
     if (answer == outcome::done) {
-        answer = refuse_file_read(channel, read);
+        answer = refuse_file_read(facts.identity, read);
         if (answer == outcome::done) return no_failure;
         return release_failing(channel, file_step::open_result, answer);
     }
     if (answer != outcome::not_found) return release_failing(channel, file_step::open_result, answer);
     answer = create_empty(name);
     if (answer != outcome::done) return release_failing(channel, file_step::create_result, answer);
-    answer = open_sharing_retried(name, file_access::writing, channel.handle);
-    if (answer == outcome::done) answer = refuse_file_read(channel, read);
+    answer = open_sharing_retried(name, file_access::writing, channel.handle, facts);
+    if (answer == outcome::done) answer = refuse_file_read(facts.identity, read);
     if (answer != outcome::done) return release_failing(channel, file_step::open_created_result, answer);
     return no_failure;
 }
@@ -160,6 +159,7 @@ failure_code open_channel(int number, const char* name, channel_mode mode, file_
     channel->handle = no_handle;
     channel->buffer_position = 0;
     channel->truncate_pending = mode == channel_mode::writing;
+    channel->bounded = false;
     if (mode == channel_mode::writing) return open_for_writing(*channel, system_name, read);
     const outcome answer = open_for_reading(*channel, system_name, read);
     if (answer != outcome::done) return release_failing(*channel, file_step::open_amount, answer);
@@ -171,7 +171,7 @@ failure_code reading_source(int number, byte_source& source) {
     file_channel* channel = open_channel_of(number);
     if (channel == nullptr) return 52;
     if (channel->mode != channel_mode::reading) return 62;
-    source = source_at_start(channel->handle, channel->buffer);
+    source = source_at_start(channel->handle, channel->buffer, channel->bounded);
     return no_failure;
 }
 

@@ -20,6 +20,9 @@ struct file_channel {
     uint16_t buffer_position;
     // Writing: the old content is cut at the first flush.
     bool truncate_pending;
+    // Reading: the file is no regular file, as its opening told, and its
+    // reading is bounded.
+    bool bounded;
     uint8_t buffer[channel_buffer_size];
 };
 

@@ -32,14 +32,16 @@ struct byte_source {
     text_form form;
     uint8_t held_count;
     uint8_t held[3];
-    // What is read for the field being gathered: whether the source is
-    // bounded, not being a regular file, and whether the field is whole.
+    // Whether the source is bounded, not being a regular file, as its
+    // opening told; and what is read for the field being gathered: whether
+    // the field is whole.
     bool bounded;
     bool field_whole;
     size_t bytes_read;
 };
 
-// A source at the start of the open handle, over the buffer.
-constexpr byte_source source_at_start(system_handle handle, uint8_t* buffer) {
-    return {handle, buffer, 0, 0, false, no_failure, text_form::not_yet_read, 0, {}, false, false, 0};
+// A source at the start of the open handle, over the buffer; `bounded` for
+// a handle that is not on a regular file.
+constexpr byte_source source_at_start(system_handle handle, uint8_t* buffer, bool bounded) {
+    return {handle, buffer, 0, 0, false, no_failure, text_form::not_yet_read, 0, {}, bounded, false, 0};
 }

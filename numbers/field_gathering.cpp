@@ -183,7 +183,6 @@ void unread_byte(byte_source& source) {
 }
 
 failure_code gather_field(byte_source& source, field_text& field) {
-    source.bounded = !handle_is_regular_file(source.handle);
     source.field_whole = false;
     source.bytes_read = 0;
     field.length = 0;

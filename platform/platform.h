@@ -48,12 +48,21 @@ enum class file_kind : uint8_t {
     directory,
     other,  // a device, a FIFO, a pipe, a socket
 };
+// What tells one file from another, whatever names lead to it. All zeros
+// when the system cannot tell it (a device, a volume that numbers no file):
+// such a file is the same as no other.
+struct file_identity {
+    uint64_t volume;
+    uint64_t file;
+};
+
 struct file_facts {
     file_kind kind;
     // The file grants write to nobody: on POSIX no write permission bit is
     // set, on Windows the read-only attribute. The system itself may still
     // let a user with every right write to it.
     bool read_only;
+    file_identity identity;
 };
 
 // Opens an existing file without creating it or cutting it, and without
@@ -94,19 +103,6 @@ outcome move_to_end(system_handle handle);
 
 // The handle is given back whatever the answer.
 outcome close_file(system_handle handle);
-
-// Whether the handle is on a regular file, which has an end: not a device,
-// a FIFO, a pipe or a console. False when its kind cannot be learnt.
-bool handle_is_regular_file(system_handle handle);
-
-// What tells one file from another, whatever names lead to it. All zeros
-// when the system cannot tell it (a device, a volume that numbers no file):
-// such a file is the same as no other.
-struct file_identity {
-    uint64_t volume;
-    uint64_t file;
-};
-outcome identify_file(system_handle handle, file_identity& identity);
 
 // Waits about that many milliseconds.
 void pause_for(unsigned milliseconds);

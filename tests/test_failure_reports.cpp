@@ -333,9 +333,9 @@ INSTANTIATE_TEST_SUITE_P(ResultFileClosing, refusals_fail, testing::Values(
     injected_case{"CutRefused", {{"TEXTO", cut_call, "EPERM", 0}}, old_result, nullptr,
                   {"Path/File access error"}, 75, result_holds(old_words)},
     // The cut is not skipped on a guess when the kind of the file cannot be
-    // learnt there (the third look, after the opening's two): a longer old
+    // learnt there (the second look, after the opening's): a longer old
     // content stays whole.
-    injected_case{"KindUnknownAtTheCut", {{"TEXTO", "%fstat", "EACCES", 3}}, long_old_result, nullptr,
+    injected_case{"KindUnknownAtTheCut", {{"TEXTO", "%fstat", "EACCES", 2}}, long_old_result, nullptr,
                   {"Path/File access error"}, 75, result_holds(*long_old_result)},
     injected_case{"WriteSharingRefused", {{"TEXTO", "write", "EAGAIN", 0}}, old_result, nullptr,
                   {"Permission denied"}, 70, result_holds("")},

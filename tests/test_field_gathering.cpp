@@ -186,9 +186,9 @@ TEST_F(field_gathering, RegularFileIsReadToItsEnd) {
 
 // A source over a handle that the system refuses to read: the data ends
 // there, with the failure of the refusal.
-failure_code gather_from_handle(int handle) {
+failure_code gather_from_handle(int handle, bool bounded) {
     uint8_t buffer[block_size];
-    byte_source source = source_at_start(handle, buffer);
+    byte_source source = source_at_start(handle, buffer, bounded);
     field_text field;
     const failure_code failure = gather_field(source, field);
     EXPECT_TRUE(source.at_end);
@@ -204,7 +204,7 @@ TEST(RefusedRead, OtherRefusalFailsWith75) {
     // A handle open for writing only: the system refuses to read it.
     const int handle = open(name, O_WRONLY);
     ASSERT_GE(handle, 0);
-    EXPECT_EQ(gather_from_handle(handle), 75);
+    EXPECT_EQ(gather_from_handle(handle, false), 75);
     close(handle);
     unlink(name);
 }
@@ -217,7 +217,7 @@ TEST(RefusedRead, LockedDataFailsWith70BeforeInsideAndAfterTheField) {
         int ends[2];
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
         ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        EXPECT_EQ(gather_from_handle(ends[0]), 70);
+        EXPECT_EQ(gather_from_handle(ends[0], true), 70);
         close(ends[0]);
         close(ends[1]);
     }
@@ -242,7 +242,7 @@ gathered gather_from_stream(const std::vector<std::string>& chunks) {
         shutdown(ends[1], SHUT_WR);
     });
     uint8_t buffer[block_size];
-    byte_source source = source_at_start(ends[0], buffer);
+    byte_source source = source_at_start(ends[0], buffer, true);
     field_text field;
     gathered result{gather_field(source, field), "", end_of_data};
     result.field_text = scanned(field);
@@ -277,7 +277,7 @@ TEST(BoundedSource, BlanksAfterTheFieldEndAtTheBound) {
 TEST(BoundedSource, EndlessDeviceFailsWith5) {
     const int handle = open("/dev/zero", O_RDONLY);
     ASSERT_GE(handle, 0);
-    EXPECT_EQ(gather_from_handle(handle), 5);
+    EXPECT_EQ(gather_from_handle(handle, true), 5);
     close(handle);
 }
 

@@ -130,7 +130,6 @@ TEST_F(platform_contract, ReadingDeliversTheBytesThenNothing) {
     ASSERT_EQ(open("FILE", file_access::reading, facts), outcome::done);
     const system_handle handle = handles.back();
     EXPECT_EQ(facts.kind, file_kind::regular);
-    EXPECT_TRUE(handle_is_regular_file(handle));
     uint8_t buffer[512];
     size_t total = 0;
     for (size_t delivered = 1; delivered != 0; total += delivered) {
@@ -164,14 +163,14 @@ TEST_F(platform_contract, WritingCutsMovesAndAppends) {
 TEST_F(platform_contract, IdentityTellsFilesApart) {
     scratch->write("ONE", "1");
     scratch->write("TWO", "2");
-    file_identity first{};
-    file_identity again{};
-    file_identity other{};
-    EXPECT_EQ(identify_file(opened("ONE", file_access::reading), first), outcome::done);
-    EXPECT_EQ(identify_file(opened("ONE", file_access::reading), again), outcome::done);
-    EXPECT_EQ(identify_file(opened("TWO", file_access::reading), other), outcome::done);
-    EXPECT_TRUE(first.volume == again.volume && first.file == again.file);
-    EXPECT_FALSE(first.volume == other.volume && first.file == other.file);
+    file_facts first{};
+    file_facts again{};
+    file_facts other{};
+    EXPECT_EQ(open("ONE", file_access::reading, first), outcome::done);
+    EXPECT_EQ(open("ONE", file_access::reading, again), outcome::done);
+    EXPECT_EQ(open("TWO", file_access::reading, other), outcome::done);
+    EXPECT_TRUE(first.identity.volume == again.identity.volume && first.identity.file == again.identity.file);
+    EXPECT_FALSE(first.identity.volume == other.identity.volume && first.identity.file == other.identity.file);
 }
 
 }  // namespace

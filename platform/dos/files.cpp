@@ -160,8 +160,9 @@ outcome full_name_of(const char* name, char (&full)[full_name_size]) {
     return outcome::done;
 }
 
-// Notes which file the handle just opened on the name is.
-outcome note_file(const char* name, system_handle handle) {
+// Notes which file the handle just opened on the name is, and gives its
+// serial number.
+outcome note_file(const char* name, system_handle handle, uint32_t& serial) {
     char full[full_name_size];
     const outcome answer = full_name_of(name, full);
     if (answer != outcome::done) return answer;
@@ -182,6 +183,7 @@ outcome note_file(const char* name, system_handle handle) {
     if (const uint8_t previous = entry_of_handle[handle & 0xFF]) --named_files[previous - 1].handles;
     entry_of_handle[handle & 0xFF] = static_cast<uint8_t>(entry - named_files + 1);
     ++entry->handles;
+    serial = entry->serial;
     return outcome::done;
 }
 
@@ -202,13 +204,19 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
     if (answer != outcome::done) return answer;
     const system_handle opened = registers.ax;
     uint16_t information = 0;
+    uint32_t serial = 0;
     outcome learnt = information_of(opened, information);
-    if (learnt == outcome::done) learnt = note_file(name, opened);
+    if (learnt == outcome::done) learnt = note_file(name, opened, serial);
     if (learnt != outcome::done) {
         close_file(opened);
         return learnt;
     }
-    facts = {(information & character_device) != 0 ? file_kind::other : file_kind::regular, false};
+    // A file is told by its drive and its number among the full names; a
+    // device has no identity that DOS could give.
+    if ((information & character_device) != 0)
+        facts = {file_kind::other, false, {}};
+    else
+        facts = {file_kind::regular, false, {static_cast<uint64_t>((information & drive_bits) + 1), serial}};
     handle = opened;
     return outcome::done;
 }
@@ -285,21 +293,3 @@ outcome close_file(system_handle handle) {
     return answer_of_call(registers);
 }
 
-bool handle_is_regular_file(system_handle handle) {
-    uint16_t information = 0;
-    return device_information(handle, information) && (information & character_device) == 0;
-}
-
-// A file opened here is told by its drive and its number among the full
-// names; a device, and a handle not opened here such as a standard handle,
-// have no identity that DOS could give.
-outcome identify_file(system_handle handle, file_identity& identity) {
-    identity = {};
-    uint16_t information = 0;
-    const uint8_t entry = entry_of_handle[handle & 0xFF];
-    const uint32_t serial = entry == 0 ? 0 : named_files[entry - 1].serial;
-    if (serial == 0 || !device_information(handle, information) || (information & character_device) != 0)
-        return outcome::done;
-    identity = {static_cast<uint64_t>((information & drive_bits) + 1), serial};
-    return outcome::done;
-}

@@ -146,6 +146,7 @@ outcome settle_opened(int file, file_facts& facts) {
     facts.kind = S_ISREG(info.st_mode) ? file_kind::regular : S_ISDIR(info.st_mode) ? file_kind::directory
                                                                                       : file_kind::other;
     facts.read_only = S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0;
+    facts.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
     if (is_device(info)) return outcome::done;
     // The opening alone did not wait; the reads and writes of a file on a
     // disk do, as on any file.
@@ -305,15 +306,3 @@ outcome close_file(system_handle handle) {
     return number == EINTR ? outcome::done : refusal(number, false);
 }
 
-bool handle_is_regular_file(system_handle handle) {
-    struct stat info {};
-    return retry_interrupted([&] { return fstat(descriptor(handle), &info); }) == 0 && S_ISREG(info.st_mode);
-}
-
-outcome identify_file(system_handle handle, file_identity& identity) {
-    const int file = descriptor(handle);
-    struct stat info {};
-    if (retry_interrupted([&] { return fstat(file, &info); }) != 0) return refusal_on(file);
-    identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-    return outcome::done;
-}

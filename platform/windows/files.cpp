@@ -164,7 +164,8 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
         CloseHandle(opened);
         return kind_answer;
     }
-    facts = {file_kind::other, false};
+    // A device has no record to give: its identity is unknown.
+    facts = {file_kind::other, false, {}};
     if (disk) {
         BY_HANDLE_FILE_INFORMATION information{};
         if (!GetFileInformationByHandle(opened, &information)) {
@@ -175,6 +176,8 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
         const bool directory = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         facts.kind = directory ? file_kind::directory : file_kind::regular;
         facts.read_only = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+        facts.identity = identity_of(information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                                     information.nFileIndexLow);
     }
     handle = reinterpret_cast<system_handle>(opened);
     return outcome::done;
@@ -265,15 +268,3 @@ outcome close_file(system_handle handle) {
     return outcome_of_system_error(code, false);
 }
 
-bool handle_is_regular_file(system_handle handle) { return GetFileType(win32_handle(handle)) == FILE_TYPE_DISK; }
-
-// A device has no record to give: its identity is unknown, as is that of a
-// file whose record the system refuses.
-outcome identify_file(system_handle handle, file_identity& identity) {
-    BY_HANDLE_FILE_INFORMATION information{};
-    identity = {};
-    if (GetFileInformationByHandle(win32_handle(handle), &information))
-        identity = identity_of(information.dwVolumeSerialNumber, information.nFileIndexHigh,
-                               information.nFileIndexLow);
-    return outcome::done;
-}

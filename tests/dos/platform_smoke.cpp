@@ -33,6 +33,7 @@ int main() {
 
     system_handle input = no_handle;
     print_outcome("open-input", open_existing("SMOKE.IN", file_access::reading, input, facts));
+    const file_identity input_identity = facts.identity;
     size_t total = 0;
     for (;;) {
         size_t delivered = 0;
@@ -45,14 +46,11 @@ int main() {
         total += delivered;
     }
     print_number("input-bytes", static_cast<unsigned>(total));
-    file_identity input_identity{};
-    print_outcome("identify-input", identify_file(input, input_identity));
+    print_line("input-identity-known", input_identity.volume != 0 || input_identity.file != 0 ? "yes" : "no");
 
     system_handle again = no_handle;
     print_outcome("open-input-by-path", open_existing(".\\smoke.in", file_access::reading, again, facts));
-    file_identity again_identity{};
-    identify_file(again, again_identity);
-    print_line("same-file-by-path", same_file(input_identity, again_identity) ? "yes" : "no");
+    print_line("same-file-by-path", same_file(input_identity, facts.identity) ? "yes" : "no");
     print_outcome("close-by-path", close_file(again));
     print_outcome("close-input", close_file(input));
 
@@ -66,9 +64,7 @@ int main() {
     print_outcome("create-existing", create_empty("APPEND.TXT"));
     system_handle output = no_handle;
     print_outcome("open-output", open_existing("SMOKE.OUT", file_access::writing, output, facts));
-    file_identity output_identity{};
-    identify_file(output, output_identity);
-    print_line("output-is-input", same_file(output_identity, input_identity) ? "yes" : "no");
+    print_line("output-is-input", same_file(facts.identity, input_identity) ? "yes" : "no");
     size_t written = 0;
     print_outcome("write-output", write_block(output, buffer, total, written));
     print_number("output-bytes", static_cast<unsigned>(written));

@@ -15,8 +15,7 @@
 namespace {
 
 // Opens the file as the channel does: then holds it.
-outcome open_file(const char* name, file_access access, system_handle& handle) {
-    file_facts facts{};
+outcome open_file(const char* name, file_access access, system_handle& handle, file_facts& facts) {
     outcome answer = open_existing(name, access, handle, facts);
     if (answer != outcome::done) return answer;
     answer = hold_file(handle, access);
@@ -25,6 +24,11 @@ outcome open_file(const char* name, file_access access, system_handle& handle) {
         handle = no_handle;
     }
     return answer;
+}
+
+outcome open_file(const char* name, file_access access, system_handle& handle) {
+    file_facts facts{};
+    return open_file(name, access, handle, facts);
 }
 
 // The failure that a refusal with the code gives at the step.
@@ -193,11 +197,10 @@ TEST(SystemErrors, FileIndexZeroIsAnUnknownIdentity) {
 // (an empty one) and as the result file, and never taken for the other.
 TEST(SystemHandles, NullDeviceServesAsEitherFile) {
     system_handle handle = no_handle;
-    ASSERT_EQ(open_file("NUL", file_access::reading, handle), outcome::done);
-    file_identity identity{1, 1};
-    EXPECT_EQ(identify_file(handle, identity), outcome::done);
-    EXPECT_EQ(identity.volume, 0u);
-    EXPECT_EQ(identity.file, 0u);
+    file_facts facts{file_kind::regular, false, {1, 1}};
+    ASSERT_EQ(open_file("NUL", file_access::reading, handle, facts), outcome::done);
+    EXPECT_EQ(facts.identity.volume, 0u);
+    EXPECT_EQ(facts.identity.file, 0u);
     EXPECT_EQ(close_file(handle), outcome::done);
 
     file_read read{};
@@ -351,8 +354,9 @@ TEST_F(file_handles, IdentityFollowsTheFileNotTheName) {
     const std::string names[3] = {name, link, other};
     for (int i = 0; i < 3; ++i) {
         system_handle handle = no_handle;
-        ASSERT_EQ(open_file(names[i].c_str(), file_access::reading, handle), outcome::done);
-        EXPECT_EQ(identify_file(handle, identities[i]), outcome::done);
+        file_facts facts{};
+        ASSERT_EQ(open_file(names[i].c_str(), file_access::reading, handle, facts), outcome::done);
+        identities[i] = facts.identity;
         close_file(handle);
     }
     DeleteFileA(link.c_str());
