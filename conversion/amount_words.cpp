@@ -5,7 +5,6 @@
 #include "conversion/amount_words.h"
 #include "conversion/group_words.h"
 #include "numbers/extended.h"
-#include "numbers/number_text.h"
 
 namespace {
 
@@ -21,13 +20,18 @@ constexpr fixed_text fixed_texts[] = {
     {1, "  $  UNO "},
 };
 
-// The cents of the fraction that remains in the last group.
+// The cents of the fraction that remains in the last group: "CON", a blank,
+// the whole hundredths in digits without leading zeros, "/100".
 void append_cents(line_text& words, double group_value) {
     if (compare_values(load(group_value), floor_value(load(group_value))) == equal) return;
-    // The fraction rounded to whole hundredths, halves upward.
-    const double cents = store_double(floor_value((load(group_value) - floor_value(load(group_value))) * 100 + 0.5));
-    append(words, "CON");
-    append(words, text_of(format_number_text(cents)));
+    // The fraction rounded to whole hundredths, halves upward: 0 to 100, a
+    // whole number that a double and a table index hold alike.
+    const int16_t cents = to_table_index(floor_value((load(group_value) - floor_value(load(group_value))) * 100 + 0.5));
+    const char digits[] = {static_cast<char>('0' + cents / 100), static_cast<char>('0' + cents / 10 % 10),
+                           static_cast<char>('0' + cents % 10)};
+    const int leading_zeros = cents >= 100 ? 0 : cents >= 10 ? 1 : 2;
+    append(words, "CON ");
+    append(words, std::string_view(digits + leading_zeros, 3 - leading_zeros));
     append(words, "/100");
 }
 

@@ -17,13 +17,18 @@ set(TALQUIRO_DOS ON)
 # program is optimised for speed at the link (-O2 -flto), so that the
 # arithmetic's small layers become one: a run takes 40% fewer instructions
 # than at -Os, in a program of 40 KB instead of 32. The 386 instruction set
-# keeps the code free of anything a 386 lacks; each function and object is
+# keeps the code free of anything a 386 lacks, and -mno-80387 of the x87
+# unit, which a 386 or 486SX without a coprocessor lacks: a double is then
+# its 64 bits, copied, passed and returned in the integer registers, and
+# an operation on it would call a soft-float helper, which no library here
+# gives, so that the link fails (tools/check-core also disassembles the
+# programs). Each function and object is
 # in a section of its own, so that the link drops what no program calls.
 # No unwinding tables, no stack protector and no position-independent code:
 # DOS offers nothing they would rest on. Every build type builds the same
 # program: without assertions, since DOS has nowhere to report them.
 set(talquiro_dos_flags
-    "-m16 -march=i386 -O2 -DNDEBUG -ffreestanding -fno-pic -fno-asynchronous-unwind-tables -fno-stack-protector -ffunction-sections -fdata-sections -flto")
+    "-m16 -march=i386 -mno-80387 -O2 -DNDEBUG -ffreestanding -fno-pic -fno-asynchronous-unwind-tables -fno-stack-protector -ffunction-sections -fdata-sections -flto")
 # The build types' own flags are set before CMake sets its defaults, which
 # only fill what is not set yet, and also over those of an older build tree.
 foreach(type DEBUG RELEASE MINSIZEREL RELWITHDEBINFO)
@@ -34,7 +39,7 @@ endforeach()
 set(CMAKE_C_FLAGS_INIT "${talquiro_dos_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${talquiro_dos_flags} -fno-exceptions -fno-rtti -fno-threadsafe-statics")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-m16 -march=i386 -O2 -flto -nostdlib -static -Wl,--build-id=none -Wl,--gc-sections -Wl,--no-warn-rwx-segments")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-m16 -march=i386 -mno-80387 -O2 -flto -nostdlib -static -Wl,--build-id=none -Wl,--gc-sections -Wl,--no-warn-rwx-segments")
 
 # No test program of the host can run these programs: compile checks only.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
