@@ -1,5 +1,6 @@
 // The amount in words: the fixed texts, the scales, the last group, the cents.
 
+#include <cstddef>
 #include <string_view>
 
 #include "conversion/amount_words.h"
@@ -29,9 +30,9 @@ void append_cents(line_text& words, double group_value) {
     const int16_t cents = to_table_index(floor_value((load(group_value) - floor_value(load(group_value))) * 100 + 0.5));
     const char digits[] = {static_cast<char>('0' + cents / 100), static_cast<char>('0' + cents / 10 % 10),
                            static_cast<char>('0' + cents % 10)};
-    const int leading_zeros = cents >= 100 ? 0 : cents >= 10 ? 1 : 2;
+    const size_t leading_zeros = cents >= 100 ? 0 : cents >= 10 ? 1 : 2;
     append(words, "CON ");
-    append(words, std::string_view(digits + leading_zeros, 3 - leading_zeros));
+    append(words, std::string_view(digits + leading_zeros, sizeof digits - leading_zeros));
     append(words, "/100");
 }
 
