@@ -19,10 +19,10 @@ double radix_amount(const scanned_number& number) {
     // A "&" right after the number asks for the 32-bit reading.
     const bool short_reading =
         !number.negative && number.radix_value < 65536 && number.mark != type_mark::long_mark;
-    const int32_t value = short_reading ? static_cast<int16_t>(number.radix_value)
+    const int64_t value = short_reading ? static_cast<int16_t>(number.radix_value)
                                         : static_cast<int32_t>(number.radix_value);
     // Through the extended arithmetic, which holds every 32-bit integer exactly.
-    const double magnitude = store_double(load_integer(value < 0 ? -static_cast<int64_t>(value) : value));
+    const double magnitude = store_double(load_integer(static_cast<uint64_t>(value < 0 ? -value : value)));
     return value < 0 ? -magnitude : magnitude;
 }
 
