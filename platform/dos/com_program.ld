@@ -15,7 +15,12 @@ SECTIONS
         KEEP(*(.start))
         *(.text .text.*)
     }
-    .rodata : { *(.rodata .rodata.*) }
+    /* The tool's version, which nothing reads, is kept for whoever looks
+       into the program for it. */
+    .rodata : {
+        KEEP(*(.rodata.talquiro_version))
+        *(.rodata .rodata.*)
+    }
     .init_array : {
         init_array_start = .;
         KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*) SORT_BY_INIT_PRIORITY(.ctors.*)))

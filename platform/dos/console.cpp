@@ -30,6 +30,14 @@ uint8_t read_key_byte(bool discarding) {
     return static_cast<uint8_t>(registers.ax);
 }
 
+// Takes the byte that the console's input already holds, if it holds one,
+// without waiting and without DOS's break check.
+void take_held_byte() {
+    constexpr uint8_t direct_input = 0xFF;
+    uint16_t ax = ax_of(0x06);
+    __asm__ volatile("int $0x21" : "+a"(ax) : "d"(uint16_t{direct_input}) : "memory", "cc");
+}
+
 }  // namespace
 
 bool handle_is_console(standard_handle which) {
@@ -68,8 +76,10 @@ bool read_console_settings(console_settings& settings) {
 }
 
 // A key that sends no character (a function or cursor key) sends 0 and then
-// its scan code: the two bytes are one keystroke.
+// its scan code: the two bytes are one keystroke. Ctrl-Break's keystroke
+// has neither, and a console may give it as a lone 0: the second byte is
+// the one the console holds already, never one still to be struck.
 void wait_for_key(const console_settings&, unsigned pause_ms) {
     pause_for(pause_ms);
-    if (read_key_byte(true) == 0) read_key_byte(false);
+    if (read_key_byte(true) == 0) take_held_byte();
 }

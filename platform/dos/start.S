@@ -45,7 +45,9 @@ start:
 
     // The program needs its image, its zeroed data and its stack: the
     // memory DOS gave it ends at the segment named at offset 2 of the
-    // prefix. A stack that does not fit ends the run at once with 255.
+    // prefix. Where they do not fit, the run ends at once with 255 and the
+    // report of a start-up failure, its line end and text: the stack that
+    // DOS set at the end of the memory it gave holds the one call.
     mov     $stack_paragraphs, %bx
     mov     %cs, %ax
     add     %bx, %ax
@@ -79,11 +81,13 @@ start:
     // dos_start never returns.
 
 no_room:
-    mov     $0x4CFF, %ax
-    int     $0x21
+    mov     $no_room_text, %dx
+    jmp     refuse
 
 older_processor:
     mov     $older_processor_text, %dx
+// Writes the text at DX, ended by $, and ends the run with 255.
+refuse:
     mov     $0x09, %ah
     int     $0x21
     mov     $0x4CFF, %ax
@@ -91,6 +95,8 @@ older_processor:
 
 older_processor_text:
     .ascii  "\r\nRequires a 386 processor or later\r\n$"
+no_room_text:
+    .ascii  "\r\nOut of memory$"
 
 // The critical-error handler. DOS calls it when a device fails in the
 // middle of a call, with AH saying how and where, DI's low byte the error

@@ -3,8 +3,11 @@
 //   KEYS N TEXT    puts them there after N timer ticks (about 55 ms each),
 //                  from a timer handler that stays resident: a later KEYS
 //                  finds it by its signature and hands it the new keys;
-//   KEYS ?         reads every waiting keystroke and prints how many there
-//                  were, on standard output.
+//   KEYS ?         reads every byte that the console's input holds and
+//                  prints how many there were, on standard output.
+// In TEXT, ^ and two hexadecimal digits are the keystroke of character 0
+// and that scan code: ^3B is F1, ^00 the keystroke 0000h that the BIOS puts
+// into the buffer for Ctrl-Break.
 // Written in assembly alone, so that the resident part is the first bytes
 // of the program and stays small.
 
@@ -34,20 +37,32 @@ timer_handler:
     push    %si
     mov     $keys, %si
     mov     %cs:key_count, %cx
-2:  jcxz    3f
-    push    %cx
-    mov     %cs:(%si), %cl
-    xor     %ch, %ch
-    mov     $0x05, %ah
-    int     $0x16
-    pop     %cx
-    inc     %si
-    dec     %cx
-    jmp     2b
-3:  pop     %si
+    call    put_keys
+    pop     %si
     pop     %cx
     pop     %ax
 1:  iret
+
+// Puts the CX bytes of keys from CS:SI on into the BIOS buffer: a byte 0
+// and the byte after it are one keystroke, of character 0 and that scan
+// code; any other byte is a keystroke of that character.
+put_keys:
+    jcxz    3f
+2:  mov     %cs:(%si), %al
+    inc     %si
+    xor     %ah, %ah
+    test    %al, %al
+    jnz     4f
+    mov     %cs:(%si), %ah
+    inc     %si
+    dec     %cx
+4:  push    %cx
+    mov     %ax, %cx
+    mov     $0x05, %ah
+    int     $0x16
+    pop     %cx
+    loop    2b
+3:  ret
 resident_end:
 
 install:
@@ -74,10 +89,23 @@ install:
 6:  lodsb
     cmp     $0x0D, %al
     je      7f
-    cmp     $64, %cx
-    je      7f
+    cmp     $63, %cx
+    jae     7f
+    cmp     $'^', %al
+    je      11f
     stosb
     inc     %cx
+    jmp     6b
+    // A byte 0, then the scan code of the two digits.
+11: xor     %al, %al
+    stosb
+    call    hexadecimal_digit
+    mov     %al, %ah
+    shl     $4, %ah
+    call    hexadecimal_digit
+    or      %ah, %al
+    stosb
+    add     $2, %cx
     jmp     6b
 7:  mov     %cx, key_count
     test    %bx, %bx
@@ -85,16 +113,8 @@ install:
 
     // Now: each key into the buffer.
     mov     $keys, %si
-8:  jcxz    done
-    push    %cx
-    lodsb
-    mov     %al, %cl
-    xor     %ch, %ch
-    mov     $0x05, %ah
-    int     $0x16
-    pop     %cx
-    dec     %cx
-    jmp     8b
+    call    put_keys
+    jmp     done
 
 later:
     mov     %bx, install_ticks
@@ -138,13 +158,15 @@ resident:
     mov     $0x3100, %ax
     int     $0x21
 
+// Through DOS's direct console input, which neither waits nor checks for
+// a break, so that a byte that the console holds back counts too: the
+// scan code of a function key whose 0 was read.
 count_keys:
     xor     %cx, %cx
-9:  mov     $0x01, %ah
-    int     $0x16
+9:  mov     $0x06, %ah
+    mov     $0xFF, %dl
+    int     $0x21
     jz      10f
-    xor     %ah, %ah
-    int     $0x16
     inc     %cx
     jmp     9b
     // Up to 99 keys, in decimal, and a line end.
@@ -159,6 +181,15 @@ count_keys:
     mov     $0x40, %ah
     int     $0x21
     jmp     done
+
+// The value of the hexadecimal digit at SI, in AL; SI moves past it.
+hexadecimal_digit:
+    lodsb
+    sub     $'0', %al
+    cmp     $9, %al
+    jbe     1f
+    sub     $('A' - '0' - 10), %al
+1:  ret
 
 skip_blanks:
     cmpb    $' ', (%si)

@@ -1,8 +1,10 @@
-// RUNEXIT STATUS PROGRAM [ARGUMENTS]: runs the DOS program PROGRAM (a full
-// file name) with the arguments, then writes to the file STATUS its exit
-// status and how it ended (0 normally, 1 by a break, 2 after a critical
-// error, 3 staying resident), as two decimal numbers and CR LF. When the
-// program cannot be started, STATUS gets "not started" and DOS's error.
+// RUNEXIT [/M:PARAGRAPHS] STATUS PROGRAM [ARGUMENTS]: runs the DOS program
+// PROGRAM (a full file name) with the arguments, then writes to the file
+// STATUS its exit status and how it ended (0 normally, 1 by a break, 2 after
+// a critical error, 3 staying resident), as two decimal numbers and CR LF.
+// When the program cannot be started, STATUS gets "not started" and DOS's
+// error. With /M the program is given exactly PARAGRAPHS paragraphs of 16
+// bytes (decimal); where that much is not free, STATUS gets "no room".
 
 #include <cstdint>
 
@@ -67,6 +69,58 @@ bool run(uint16_t& error) {
     return !carry;
 }
 
+// Allocates a block of that many paragraphs; false when DOS has none.
+bool allocate(uint16_t paragraphs, uint16_t& segment) {
+    dos_registers registers{ax_of(0x48), paragraphs, 0, 0, 0, 0};
+    if (dos_call(registers)) return false;
+    segment = registers.ax;
+    return true;
+}
+
+// The paragraphs of the largest free block.
+uint16_t largest_free() {
+    dos_registers registers{ax_of(0x48), 0xFFFF, 0, 0, 0, 0};
+    dos_call(registers);
+    return registers.bx;
+}
+
+bool free_block(uint16_t segment) {
+    bool carry = false;
+    uint16_t ax = ax_of(0x49);
+    __asm__ volatile("pushw %%es\n\t"
+                     "mov %2, %%es\n\t"
+                     "int $0x21\n\t"
+                     "popw %%es"
+                     : "+a"(ax), "=@ccc"(carry)
+                     : "r"(segment)
+                     : "memory");
+    return !carry;
+}
+
+// Leaves exactly `paragraphs` free at the end of the largest free block,
+// all the rest of it taken, and below it a free block of 1 KiB for the copy
+// of the environment that DOS makes first: DOS then gives a .COM program,
+// which gets the largest free block, exactly that much. What is taken goes
+// back to DOS when RUNEXIT ends.
+bool leave_free(uint16_t paragraphs) {
+    constexpr uint16_t environment_room = 64;
+    uint16_t below = 0;
+    if (!allocate(environment_room, below)) return false;
+    const uint16_t largest = largest_free();
+    uint16_t taken = 0;
+    if (largest <= paragraphs + 1 || !allocate(static_cast<uint16_t>(largest - paragraphs - 1), taken)) return false;
+    return free_block(below) && largest_free() == paragraphs;
+}
+
+// The paragraphs of a word "/M:N", or 0 for any other word.
+uint16_t memory_option(const char (&word)[128]) {
+    if (word[0] != '/' || (word[1] != 'M' && word[1] != 'm') || word[2] != ':') return 0;
+    unsigned paragraphs = 0;
+    for (const char* digit = word + 3; *digit >= '0' && *digit <= '9' && paragraphs < 0x10000; ++digit)
+        paragraphs = paragraphs * 10 + static_cast<unsigned>(*digit - '0');
+    return paragraphs < 0x10000 ? static_cast<uint16_t>(paragraphs) : 0;
+}
+
 void append_number(char* text, int& length, unsigned value) {
     number_digits digits;
     for (const char* digit = decimal_digits(value, digits); *digit != '\0'; ++digit) text[length++] = *digit;
@@ -86,6 +140,8 @@ void write_status(const char* text, int length) {
 int main() {
     const command_tail& tail = program_segment_prefix.tail;
     int position = take_word(tail, 0, status_name);
+    const uint16_t paragraphs = memory_option(status_name);
+    if (paragraphs != 0) position = take_word(tail, position, status_name);
     position = take_word(tail, position, program_name);
     if (status_name[0] == '\0' || program_name[0] == '\0') return 255;
 
@@ -100,7 +156,10 @@ int main() {
     char status[32];
     int status_length = 0;
     uint16_t error = 0;
-    if (!run(error)) {
+    if (paragraphs != 0 && !leave_free(paragraphs)) {
+        for (const char letter : "no room")
+            if (letter != '\0') status[status_length++] = letter;
+    } else if (!run(error)) {
         for (const char letter : "not started ")
             if (letter != '\0') status[status_length++] = letter;
         append_number(status, status_length, error);
