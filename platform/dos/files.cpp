@@ -40,8 +40,8 @@ void reset_disks() {
 uint16_t last_error = 0;
 
 // Makes the call and gives its answer: a failure of the medium that the
-// critical-error handler was told of, even where DOS before version 3.1 let
-// the call go on; otherwise a refusal, read from DOS's extended error where
+// critical-error handler was told of, whether the call failed, was given up
+// or went on after an "ignore"; otherwise a refusal, read from DOS's extended error where
 // DOS has one, since the code a call returns there is the one DOS 2 knew.
 // A call that names a file, given no handle, counts as on a disk.
 outcome answer_of_call(dos_registers& registers, system_handle handle = no_handle) {

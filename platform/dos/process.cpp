@@ -59,6 +59,16 @@ uint16_t tick_count() {
     return ticks;
 }
 
+// Whether a system that runs DOS programs side by side can be told that the
+// program is only waiting: INT 2Fh came with DOS 3.0, and before it the
+// vector may lead anywhere; a vector of zero leads nowhere at all.
+bool time_slice_release_exists() {
+    if (dos_version < 0x0300) return false;
+    uint16_t handler[2];
+    get_vector(0x2F, handler);
+    return handler[0] != 0 || handler[1] != 0;
+}
+
 // Tells a system that runs DOS programs side by side (Windows, OS/2, a DOS
 // multitasker) that the program is only waiting; plain DOS ignores it.
 void release_time_slice() {
@@ -129,9 +139,10 @@ void pause_for(unsigned milliseconds) {
     if (milliseconds == 0) return;
     // 18.2 ticks a second: 91 in 5000 milliseconds.
     const unsigned ticks = (milliseconds * 91 + 4999) / 5000 + 1;
+    const bool releasing = time_slice_release_exists();
     uint16_t last = tick_count();
     for (unsigned seen = 0; seen < ticks;) {
-        release_time_slice();
+        if (releasing) release_time_slice();
         const uint16_t now = tick_count();
         if (now != last) {
             last = now;

@@ -103,10 +103,10 @@ no_room_text:
 // and BP:SI the failing device's header. It notes what it was told, asks
 // DOS for its extended error (the one service besides the console that
 // DOS allows here, from version 3 on) and answers "fail", so that the call
-// returns with its error; where DOS offers no fail, as before version 3.1,
-// it answers "ignore", and the call that met the error still reports it
-// from what was noted. While critical_error_ignored is set it answers
-// "ignore" to every error.
+// returns with its error. While critical_error_ignored is set it answers
+// "ignore" to every error; where DOS 3.1 or later offers no fail for an
+// error, it answers "ignore" too, and the call that met the error still
+// reports it from what was noted.
     .text
     .globl critical_error_handler
 critical_error_handler:
@@ -140,10 +140,44 @@ critical_error_handler:
     xor     %al, %al
     cmpb    $0, %cs:critical_error_ignored
     jne     2f
+    cmpw    $0x030A, %cs:dos_version
+    jb      give_up_call
     test    $0x08, %ah
     jz      2f
     mov     $3, %al
 2:  iret
+
+// Before DOS 3.1 there is no "fail": "ignore" lets DOS go on as if the
+// sector had been read or written, which on a directory or an allocation
+// table may write stale data back to the disk; "retry" waits for as long
+// as the drive stays not ready; "abort" ends the program at once, without
+// putting back the break checking. So the handler gives the call up and
+// returns to the program itself. DOS leaves the program's registers on the
+// program's stack below the handler's return (AX, BX, CX, DX, SI, DI, BP,
+// DS, ES, then the return of the program's INT 21h): they are taken back,
+// and the INT 21h returns with the carry set and AX 1Fh, a general failure.
+// DOS stays unsteady until a call above 0Ch, so one that only asks (the
+// current drive) is made at once, before anything else of the program.
+give_up_call:
+    add     $6, %sp
+    pop     %ax
+    pop     %bx
+    pop     %cx
+    pop     %dx
+    pop     %si
+    pop     %di
+    pop     %bp
+    pop     %ds
+    pop     %es
+    sti
+    mov     $0x19, %ah
+    int     $0x21
+    push    %bp
+    mov     %sp, %bp
+    orw     $0x0001, 6(%bp)
+    pop     %bp
+    mov     $0x001F, %ax
+    iret
 
 // The Ctrl-Break handler. A break that DOS acts on ends the program as the
 // handler found at start would end it, but DOS's break checking is first
