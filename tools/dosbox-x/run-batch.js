@@ -22,7 +22,7 @@ const build = setting("DOSBOX_X_BUILD", "jspi");
 
 // The drive as DOSBox-X sees it, and beside it the folder that the
 // autoexec's last line writes into, so that the end of the batch is seen
-// without a file of the run's own.
+// without a file of ours on C:.
 const drive = "/home/web_user/c";
 const ending = "/home/web_user/end";
 const dosbox_conf = `[dosbox]
@@ -165,4 +165,6 @@ async function main() {
     process.exit(0);
 }
 
+// The emulator's own faults surface as exceptions of WebAssembly.
+process.on("uncaughtException", (error) => fail(`DOSBox-X crashed: ${error && error.message ? error.message : error}`));
 main().catch((error) => fail(`DOSBox-X did not start: ${error && error.stack ? error.stack : error}`));
