@@ -38,4 +38,8 @@ else()
 endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "writes a money amount in Spanish words, in cheque form")
 set(CPACK_STRIP_FILES ON)
+# The same bytes from every builder (cmake/reproducible_zip.cmake).
+find_program(TALQUIRO_PYTHON python3 REQUIRED)
+set(CPACK_TALQUIRO_PYTHON ${TALQUIRO_PYTHON})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/reproducible_zip.cmake)
 include(CPack)

@@ -83,7 +83,7 @@ void write_status(const char* text, int length) {
 
 }  // namespace
 
-int main() {
+int main(int, char**) {
     const command_tail& tail = program_segment_prefix.tail;
     int position = take_word(tail, 0, status_name);
     position = take_word(tail, position, program_name);
