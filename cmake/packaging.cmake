@@ -1,10 +1,9 @@
 # Installation, the checks of the manual page and of the version, and the
 # packages: the Debian binary package and the source package with CPack.
 
-# The manual page carries the project's version; the changelog's top entry
-# must be that version's.
-configure_file(doc/talquiro.1 talquiro.1 @ONLY)
-set(talquiro_manual_page ${CMAKE_CURRENT_BINARY_DIR}/talquiro.1)
+# The manual page names the project's version (cmake/manual_page.cmake); the
+# changelog's top entry must be that version's.
+include(cmake/manual_page.cmake)
 file(STRINGS debian/changelog talquiro_changelog_top LIMIT_COUNT 1)
 if(NOT talquiro_changelog_top MATCHES "^talquiro \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "debian/changelog begins with [${talquiro_changelog_top}], "
@@ -19,6 +18,11 @@ if(BUILD_TESTING)
   find_program(TALQUIRO_MANDOC mandoc)
   if(TALQUIRO_MANDOC)
     add_test(NAME ManualPagePassesMandocLint COMMAND ${TALQUIRO_MANDOC} -Tlint -W style ${talquiro_manual_page})
+  endif()
+  if(NOT WIN32 AND NOT talquiro_static AND NOT TALQUIRO_SANITIZE AND NOT TALQUIRO_FUZZ)
+    add_test(NAME TakesNoRuntimeLibrary
+             COMMAND ${CMAKE_COMMAND} -DMAP=$<TARGET_FILE:talquiro>.map
+                     -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/takes_no_runtime_library.cmake)
   endif()
   add_test(NAME VersionIsInTheExecutable
            COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:talquiro> -DVERSION=${PROJECT_VERSION}

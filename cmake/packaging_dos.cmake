@@ -5,8 +5,7 @@
 
 include(cmake/source_date.cmake)
 find_program(TALQUIRO_GROFF groff REQUIRED)
-configure_file(doc/talquiro.1 talquiro.1 @ONLY)
-set(talquiro_manual_page ${CMAKE_CURRENT_BINARY_DIR}/talquiro.1)
+include(cmake/manual_page.cmake)
 set(dos_texts ${CMAKE_CURRENT_BINARY_DIR}/dos)
 configure_file(packaging/dos/README.TXT ${dos_texts}/README.lf @ONLY)
 add_custom_command(OUTPUT ${dos_texts}/MANUAL.TXT ${dos_texts}/README.TXT ${dos_texts}/LICENSE.TXT
