@@ -116,6 +116,8 @@ if(NOT talquiro_static)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Compressed as dpkg-deb compresses the package dpkg-buildpackage makes.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The folders cpack makes for the package are rwxr-xr-x whatever the umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
