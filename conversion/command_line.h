@@ -4,10 +4,11 @@
 // ignored.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/platform.h"
 
-enum class command_request : unsigned char {
+enum class command_request : uint8_t {
     conversion,  // no argument, or one that means nothing to the tool
     usage,       // --help, or /? where the system's options begin with a slash
     version,     // --version
