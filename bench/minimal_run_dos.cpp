@@ -34,7 +34,7 @@ void learn_file(uint16_t handle, const char* name) {
 
 }  // namespace
 
-int main() {
+int main(int, char**) {
     prepare_process();
     uint16_t ignored = 0;
     // The console: standard output, standard input, and its settings.

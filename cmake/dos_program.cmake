@@ -12,6 +12,7 @@ cmake_path(NORMAL_PATH talquiro_dos_folder)
 # library and of the compiler's support library that compiled code calls.
 set(talquiro_dos_platform_sources
   ${talquiro_dos_folder}/start.S
+  ${talquiro_dos_folder}/arguments.cpp
   ${talquiro_dos_folder}/console.cpp
   ${talquiro_dos_folder}/dos_call.cpp
   ${talquiro_dos_folder}/dos_errors.cpp

@@ -1,10 +1,9 @@
 # Installation, the checks of the manual page and of the version, and the
 # packages: the Debian binary package and the source package with CPack.
 
-# The manual page carries the project's version; the changelog's top entry
-# must be that version's.
-configure_file(doc/talquiro.1 talquiro.1 @ONLY)
-set(talquiro_manual_page ${CMAKE_CURRENT_BINARY_DIR}/talquiro.1)
+# The manual page names the project's version (cmake/manual_page.cmake); the
+# changelog's top entry must be that version's.
+include(cmake/manual_page.cmake)
 file(STRINGS debian/changelog talquiro_changelog_top LIMIT_COUNT 1)
 if(NOT talquiro_changelog_top MATCHES "^talquiro \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "debian/changelog begins with [${talquiro_changelog_top}], "
@@ -20,10 +19,17 @@ if(BUILD_TESTING)
   if(TALQUIRO_MANDOC)
     add_test(NAME ManualPagePassesMandocLint COMMAND ${TALQUIRO_MANDOC} -Tlint -W style ${talquiro_manual_page})
   endif()
+  if(NOT WIN32 AND NOT talquiro_static AND NOT TALQUIRO_SANITIZE AND NOT TALQUIRO_FUZZ)
+    add_test(NAME TakesNoRuntimeLibrary
+             COMMAND ${CMAKE_COMMAND} -DMAP=$<TARGET_FILE:talquiro>.map
+                     -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/takes_no_runtime_library.cmake)
+  endif()
   add_test(NAME VersionIsInTheExecutable
            COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:talquiro> -DVERSION=${PROJECT_VERSION}
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/find_version.cmake)
 endif()
+
+include(cmake/source_date.cmake)
 
 # The source package: the tree as it is, without build trees and version
 # control.
@@ -31,7 +37,7 @@ set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME talquiro-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build/" "/obj-[^/]*/" "/debian/\\\\.debhelper/"
     "/debian/talquiro/" "/debian/files$" "/debian/[^/]*\\\\.substvars$" "/debian/[^/]*\\\\.log$"
-    "/debian/debhelper-build-stamp$" "~$")
+    "/debian/debhelper-build-stamp$" "/__pycache__/" "~$")
 
 if(WIN32)
   include(cmake/packaging_windows.cmake)
@@ -55,6 +61,13 @@ foreach(source IN ITEMS ${talquiro_manual_page} ${CMAKE_CURRENT_SOURCE_DIR}/debi
 endforeach()
 add_custom_target(talquiro_compressed_documents ALL DEPENDS ${talquiro_compressed})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/talquiro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The example amount file and the callers, as they are in the tree.
+install(FILES examples/MONTO.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES examples/callers/CHEQUE.BAT examples/callers/cheque_words.c examples/callers/cheque_words.cmd
+              examples/callers/cheque_words.cob examples/callers/cheque_words.ps1 examples/callers/cheque_words.py
+              examples/callers/cheque_words.sh
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/callers)
 
 # The copyright file says what the executable holds besides the program's
 # own code: the one in debian/ is that of the build with the shared C
@@ -103,6 +116,11 @@ if(NOT talquiro_static)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Compressed as dpkg-deb compresses the package dpkg-buildpackage makes.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The folders cpack makes for the package are rwxr-xr-x whatever the umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 # The executable is stripped as debhelper strips it, before the package is
 # made (cmake/strip_for_package.cmake).

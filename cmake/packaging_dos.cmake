@@ -3,9 +3,9 @@
 # the caller, the manual page as text, the caller example CHEQUE.BAT and the
 # licence; no folder inside, so that it unpacks where a DOS user stands.
 
+include(cmake/source_date.cmake)
 find_program(TALQUIRO_GROFF groff REQUIRED)
-configure_file(doc/talquiro.1 talquiro.1 @ONLY)
-set(talquiro_manual_page ${CMAKE_CURRENT_BINARY_DIR}/talquiro.1)
+include(cmake/manual_page.cmake)
 set(dos_texts ${CMAKE_CURRENT_BINARY_DIR}/dos)
 configure_file(packaging/dos/README.TXT ${dos_texts}/README.lf @ONLY)
 add_custom_command(OUTPUT ${dos_texts}/MANUAL.TXT ${dos_texts}/README.TXT ${dos_texts}/LICENSE.TXT
@@ -31,4 +31,8 @@ set(CPACK_PACKAGE_NAME talquiro)
 set(CPACK_SYSTEM_NAME dos)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "writes a money amount in Spanish words, in cheque form")
+# The same bytes from every builder (cmake/reproducible_zip.cmake).
+find_program(TALQUIRO_PYTHON python3 REQUIRED)
+set(CPACK_TALQUIRO_PYTHON ${TALQUIRO_PYTHON})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/reproducible_zip.cmake)
 include(CPack)

@@ -160,4 +160,21 @@ uint16_t system_version();
 // 64 KiB block of the program's image.
 uint16_t code_base();
 
+// The first argument of the command line as the system splits it: on POSIX
+// and Windows the one after the program's name among the `count` `values`
+// that main received, on DOS the first word of the command tail, which DOS
+// hands the program in its segment prefix (main receives none there). Copies
+// at most `capacity` bytes of it into `text` and returns its whole length:
+// 0 when there is none.
+size_t first_argument(int count, char** values, char* text, size_t capacity);
+
+// How the system's own commands meet their user: the line end of the text
+// they print, and whether their options begin with a slash (DOS, Windows)
+// rather than with a dash.
+struct command_conventions {
+    const char* line_end;
+    bool slash_options;
+};
+command_conventions system_conventions();
+
 [[noreturn]] void end_process(int status);

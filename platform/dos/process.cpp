@@ -3,7 +3,9 @@
 #include "platform/dos/dos_call.h"
 #include "platform/platform.h"
 
-int main();
+// DOS hands the program no argument vector: first_argument reads the
+// command tail instead.
+int main(int count, char** values);
 
 namespace {
 
@@ -85,7 +87,7 @@ extern "C" const constructor init_array_end[];
 // Called by the start-up code once the stack and the zeroed data are ready.
 extern "C" [[noreturn]] void dos_start() {
     for (const constructor* each = init_array_start; each != init_array_end; ++each) (*each)();
-    end_process(main());
+    end_process(main(0, nullptr));
 }
 
 // As the version call answered at start: DOS before version 2 never gets

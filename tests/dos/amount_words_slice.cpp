@@ -67,7 +67,7 @@ bool next_line(char (&line)[256], size_t& length) {
 
 }  // namespace
 
-int main() {
+int main(int, char**) {
     prepare_process();
     set_arithmetic_settings();
     file_facts facts{};

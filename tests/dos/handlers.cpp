@@ -86,7 +86,7 @@ constexpr raised_case raised_cases[] = {
 
 }  // namespace
 
-int main() {
+int main(int, char**) {
     if (tail_is("CLOSED")) {
         for (uint16_t handle = 0; handle <= 1; ++handle) {
             dos_registers closing{ax_of(0x3E), handle, 0, 0, 0, 0};

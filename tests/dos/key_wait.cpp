@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "tests/dos/test_output.h"
 
-int main() {
+int main(int, char**) {
     prepare_process();
     console_settings settings{};
     if (!handle_is_console(standard_handle::input) || !handle_is_console(standard_handle::output) ||

@@ -26,7 +26,7 @@ void try_open(const char* what, const char* name, file_access access) {
 
 }  // namespace
 
-int main() {
+int main(int, char**) {
     prepare_process();
     print_line("console-output", handle_is_console(standard_handle::output) ? "yes" : "no");
     print_line("console-input", handle_is_console(standard_handle::input) ? "yes" : "no");

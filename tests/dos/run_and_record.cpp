@@ -137,7 +137,7 @@ void write_status(const char* text, int length) {
 
 }  // namespace
 
-int main() {
+int main(int, char**) {
     const command_tail& tail = program_segment_prefix.tail;
     int position = take_word(tail, 0, status_name);
     const uint16_t paragraphs = memory_option(status_name);

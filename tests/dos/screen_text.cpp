@@ -28,7 +28,7 @@ char screen_character(int cell) {
 
 }  // namespace
 
-int main() {
+int main(int, char**) {
     const command_tail& tail = program_segment_prefix.tail;
     char name[128];
     int position = 0;

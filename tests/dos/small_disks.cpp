@@ -15,7 +15,7 @@ uint8_t block[2048];
 
 }  // namespace
 
-int main() {
+int main(int, char**) {
     prepare_process();
     for (size_t i = 0; i < sizeof block; ++i) block[i] = static_cast<uint8_t>('0' + i % 10);
 
