@@ -174,7 +174,7 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
         return kind_answer;
     }
     // A device has no record to give: its identity is unknown.
-    facts = {file_kind::other, false, {}};
+    facts = {file_kind::other, false, {}, {}};
     if (disk) {
         BY_HANDLE_FILE_INFORMATION information{};
         if (!GetFileInformationByHandle(opened, &information)) {
