@@ -152,7 +152,7 @@ bool same_version(const file_version& one, const file_version& other) {
 // reading is not the one it had before was changed during it, so what was
 // read may belong to neither content: that answers sharing_refused, and the
 // file is read again after a pause.
-outcome read_once(file_channel& channel, int number, bool again, channel_reader read, double& value,
+outcome read_once(file_channel& channel, const byte_source& start, bool again, channel_reader read, double& value,
                   failure_code& failure) {
     if (again) {
         // The version is taken after the pause: a change during the pause
@@ -161,9 +161,7 @@ outcome read_once(file_channel& channel, int number, bool again, channel_reader 
         if (answer == outcome::done) answer = move_to_start(channel.handle);
         if (answer != outcome::done) return answer;
     }
-    byte_source source{};
-    failure = reading_source(number, source);
-    if (failure != no_failure) return outcome::done;
+    byte_source source = start;
     failure = read(source, value);
     if (channel.bounded) return outcome::done;
     file_version after{};
@@ -220,14 +218,13 @@ failure_code reading_source(int number, byte_source& source) {
 }
 
 failure_code read_unchanged(int number, channel_reader read, double& value) {
-    if (number < 1 || number > 255) return 52;
-    file_channel* channel = open_channel_of(number);
-    if (channel == nullptr) return 52;
-    if (channel->mode != channel_mode::reading) return 62;
+    byte_source start{};
+    if (const failure_code failure = reading_source(number, start)) return failure;
+    file_channel& channel = *open_channel_of(number);
     failure_code failure = no_failure;
     bool again = false;
     const outcome answer = retried_while_refused([&] {
-        const outcome once = read_once(*channel, number, again, read, value, failure);
+        const outcome once = read_once(channel, start, again, read, value, failure);
         again = true;
         return once;
     });
