@@ -1183,6 +1183,7 @@ class no_descriptor_left : public testing::TestWithParam<descriptor_case> {};
 
 TEST_P(no_descriptor_left, IsTooManyFiles) {
     const descriptor_case& limit = GetParam();
+    if (std::string(TALQUIRO_EMULATOR) != "") GTEST_SKIP() << "the emulator needs descriptors of its own";
     if (limit.without_null_device && !null_device_can_be_hidden())
         GTEST_SKIP() << "needs root and a mount namespace of its own";
     scratch_directory scratch;
