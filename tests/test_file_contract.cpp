@@ -1184,12 +1184,16 @@ class no_descriptor_left : public testing::TestWithParam<descriptor_case> {};
 TEST_P(no_descriptor_left, IsTooManyFiles) {
     const descriptor_case& limit = GetParam();
     if (std::string(TALQUIRO_EMULATOR) != "") GTEST_SKIP() << "the emulator needs descriptors of its own";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' run time needs descriptors of its own";
+#endif
     if (limit.without_null_device && !null_device_can_be_hidden())
         GTEST_SKIP() << "needs root and a mount namespace of its own";
     scratch_directory scratch;
     scratch.write("MONTO.TXT", amount_text);
     scratch.write("TEXTO", old_words);
-    const run_result run = scratch.run({.closed_handles = limit.closed_handles,
+    const run_result run = scratch.run({.timeout_ms = run_timeout_ms,
+                                        .closed_handles = limit.closed_handles,
                                         .descriptor_limit = 3,
                                         .without_null_device = limit.without_null_device});
     expect_failure(run, "Too many files", 67);
