@@ -1,7 +1,8 @@
 /* The floor for one run of the tool: the file calls of a run (open, read
    and close the amount file; open, cut, write, seek and close the result
    file) with a fixed text, and nothing else. The tool also locks the files,
-   asks their kind and asks whether it has a console. */
+   asks their kind, asks again after the reading whether the amount file
+   changed, and asks whether it has a console. */
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -32,6 +32,14 @@ void learn_file(uint16_t handle, const char* name) {
     dos_call(naming);
 }
 
+// What the tool asks of the amount file before and after the reading: the
+// date and time of its last write, and its size, by a move to its end.
+void learn_version(uint16_t handle) {
+    uint16_t ignored = 0;
+    call(ax_of(0x57, 0x00), handle, 0, nullptr, ignored);
+    call(ax_of(0x42, 0x02), handle, 0, nullptr, ignored);
+}
+
 }  // namespace
 
 int main(int, char**) {
@@ -45,7 +53,10 @@ int main(int, char**) {
     uint16_t amount = 0;
     if (!call(ax_of(0x3D, 0x40), 0, 0, amount_name, amount)) return 1;
     learn_file(amount, amount_name);
+    learn_version(amount);
+    call(ax_of(0x42, 0x00), amount, 0, nullptr, ignored);
     if (!call(ax_of(0x3F), amount, sizeof block, block, ignored)) return 1;
+    learn_version(amount);
     call(ax_of(0x3E), amount, 0, nullptr, ignored);
 
     uint16_t result = 0;

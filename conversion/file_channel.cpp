@@ -71,8 +71,11 @@ uint32_t next_varying(uint32_t& state) {
     return state;
 }
 
-outcome open_sharing_retried(const char* name, file_access access, system_handle& handle, file_facts& facts) {
-    outcome answer = open_held(name, access, handle, facts);
+// Makes the attempt, and again after each pause of the retries while it
+// answers sharing_refused; its last answer.
+template <typename attempt_type>
+outcome retried_while_refused(attempt_type attempt) {
+    outcome answer = attempt();
     // The seed is asked for only when a retry needs it.
     uint32_t state = 0;
     unsigned variation = 0;
@@ -84,16 +87,23 @@ outcome open_sharing_retried(const char* name, file_access access, system_handle
         } else {
             pause_for(sharing_retry_pause_ms + sharing_retry_spread_ms - variation);
         }
-        answer = open_held(name, access, handle, facts);
+        answer = attempt();
     }
     return answer;
 }
 
+outcome open_sharing_retried(const char* name, file_access access, system_handle& handle, file_facts& facts) {
+    return retried_while_refused([&] { return open_held(name, access, handle, facts); });
+}
+
+// Only a regular file can be the other file under another name: a device
+// or a FIFO is no store whose content a write could take the place of.
 outcome open_for_reading(file_channel& channel, const char* name, file_read& read) {
     file_facts facts{};
     outcome answer = open_sharing_retried(name, file_access::reading, channel.handle, facts);
     channel.bounded = facts.kind != file_kind::regular;
-    if (answer == outcome::done) read = {true, facts.identity};
+    channel.version = facts.version;
+    if (answer == outcome::done) read = {facts.kind == file_kind::regular, facts.identity};
     return answer;
 }
 
@@ -104,9 +114,13 @@ bool same_file(const file_identity& one, const file_identity& other) {
 }
 
 // Refuses a file opened for writing that is the file read before, while its
-// content is still whole.
-outcome refuse_file_read(const file_identity& identity, const file_read& read) {
-    return read.known && same_file(identity, read.identity) ? outcome::access_refused : outcome::done;
+// content is still whole. A file that this run created after the read can
+// never be that file, though the system may give it the identity that the
+// file read had, once that file is deleted and closed; so only another file
+// is compared.
+outcome refuse_file_read(const file_facts& facts, const file_read& read, const file_identity& made) {
+    if (facts.kind != file_kind::regular || same_file(facts.identity, made)) return outcome::done;
+    return read.known && same_file(facts.identity, read.identity) ? outcome::access_refused : outcome::done;
 }
 
 // A file that the creation made stays behind, empty, when the opening after
@@ -114,18 +128,46 @@ outcome refuse_file_read(const file_identity& identity, const file_read& read) {
 failure_code open_for_writing(file_channel& channel, const char* name, const file_read& read) {
     file_facts facts{};
     outcome answer = open_sharing_retried(name, file_access::writing, channel.handle, facts);
+    file_identity made{};
     if (answer == outcome::done) {
-        answer = refuse_file_read(facts.identity, read);
+        answer = refuse_file_read(facts, read, made);
         if (answer == outcome::done) return no_failure;
         return release_failing(channel, file_step::open_result, answer);
     }
     if (answer != outcome::not_found) return release_failing(channel, file_step::open_result, answer);
-    answer = create_empty(name);
+    answer = create_empty(name, made);
     if (answer != outcome::done) return release_failing(channel, file_step::create_result, answer);
     answer = open_sharing_retried(name, file_access::writing, channel.handle, facts);
-    if (answer == outcome::done) answer = refuse_file_read(facts.identity, read);
+    if (answer == outcome::done) answer = refuse_file_read(facts, read, made);
     if (answer != outcome::done) return release_failing(channel, file_step::open_created_result, answer);
     return no_failure;
+}
+
+bool same_version(const file_version& one, const file_version& other) {
+    return one.size == other.size && one.written == other.written && one.changed == other.changed;
+}
+
+// One reading of a channel's file from its start; `again` for a reading
+// after the first, which moves there. A regular file whose version after the
+// reading is not the one it had before was changed during it, so what was
+// read may belong to neither content: that answers sharing_refused, and the
+// file is read again after a pause.
+outcome read_once(file_channel& channel, const byte_source& start, bool again, channel_reader read, double& value,
+                  failure_code& failure) {
+    if (again) {
+        // The version is taken after the pause: a change during the pause
+        // comes before this reading.
+        outcome answer = version_now(channel.handle, channel.version);
+        if (answer == outcome::done) answer = move_to_start(channel.handle);
+        if (answer != outcome::done) return answer;
+    }
+    byte_source source = start;
+    failure = read(source, value);
+    if (channel.bounded) return outcome::done;
+    file_version after{};
+    const outcome answer = version_now(channel.handle, after);
+    if (answer != outcome::done) return answer;
+    return same_version(after, channel.version) ? outcome::done : outcome::sharing_refused;
 }
 
 [[nodiscard]] failure_code put_byte(file_channel& channel, uint8_t byte) {
@@ -173,6 +215,21 @@ failure_code reading_source(int number, byte_source& source) {
     if (channel->mode != channel_mode::reading) return 62;
     source = source_at_start(channel->handle, channel->buffer, channel->bounded);
     return no_failure;
+}
+
+failure_code read_unchanged(int number, channel_reader read, double& value) {
+    byte_source start{};
+    if (const failure_code failure = reading_source(number, start)) return failure;
+    file_channel& channel = *open_channel_of(number);
+    failure_code failure = no_failure;
+    bool again = false;
+    const outcome answer = retried_while_refused([&] {
+        const outcome once = read_once(channel, start, again, read, value, failure);
+        again = true;
+        return once;
+    });
+    if (answer != outcome::done) return failure_for(file_step::read_amount, answer);
+    return failure;
 }
 
 failure_code write_line(int number, std::string_view text) {

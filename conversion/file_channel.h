@@ -23,11 +23,14 @@ struct file_channel {
     // Reading: the file is no regular file, as its opening told, and its
     // reading is bounded.
     bool bounded;
+    // Reading a regular file: its version when the reading began.
+    file_version version;
     uint8_t buffer[channel_buffer_size];
 };
 
-// The file that a run has opened for reading, whatever names lead to it:
-// the amount file is only ever read, so no name may open it for writing.
+// The regular file that a run has opened for reading, whatever names lead
+// to it: the amount file is only ever read, so no name may open it for
+// writing.
 struct file_read {
     bool known;
     file_identity identity;
@@ -45,6 +48,20 @@ struct file_read {
 // The bytes of a reading channel that nothing has been read from yet.
 // Fails with 52 for a channel that is not open and 62 for a writing one.
 [[nodiscard]] failure_code reading_source(int number, byte_source& source);
+
+// What reads a value from the bytes of a file.
+using channel_reader = failure_code (*)(byte_source& source, double& value);
+
+// Reads the value with `read` from the start of a reading channel's file,
+// and again from its start while the file is told to have changed during
+// the reading: a regular file whose size or times differ afterwards. Each
+// reading again comes after a pause, as the retries of an opening do; a
+// file that changes through all of them, about a second, fails with 70. A
+// device or a FIFO is read once. Fails with 52 for a channel that is not
+// open and 62 for a writing one; otherwise with the failure of the last
+// reading, or of the system's refusal to tell the file's version or to move
+// to its start.
+[[nodiscard]] failure_code read_unchanged(int number, channel_reader read, double& value);
 
 // Puts the text and CR LF into a writing channel; a full buffer is flushed
 // first. Fails with 52 or 54 for a channel that is not open for writing,

@@ -22,9 +22,13 @@ failure_code open_amount_file(run_values& values) {
 }
 
 failure_code read_amount(run_values& values) {
-    byte_source source{};
-    if (const failure_code failure = reading_source(1, source)) return failure;
-    return read_amount_field(source, values.amount);
+    // A reader of this file's own: the address of a function of another
+    // file would be taken through the global offset table, which the core,
+    // freestanding, does not have.
+    constexpr channel_reader read_field = [](byte_source& source, double& amount) {
+        return read_amount_field(source, amount);
+    };
+    return read_unchanged(1, read_field, values.amount);
 }
 
 failure_code close_file_channel(run_values&) { return close_channel(1); }

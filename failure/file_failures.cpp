@@ -31,7 +31,7 @@ constexpr refusal_row refusal_rows[] = {
     {outcome::access_refused, {75, 75, 75, 75, 75, 75, 63, 75}},
     {outcome::directory_full, {53, 75, 67, 67, 67, 75, 63, 75}},
     {outcome::disk_full, {53, 75, 67, 67, 67, 61, 63, 75}},
-    {outcome::no_free_handle, {53, 75, 67, 67, 67, 75, 63, 75}},
+    {outcome::no_free_handle, {67, 75, 67, 67, 67, 75, 63, 75}},
     {outcome::other, {53, 75, 67, 67, 67, 75, 63, 75}},
 };
 

@@ -56,6 +56,18 @@ struct file_identity {
     uint64_t file;
 };
 
+// What changes whenever the content of a regular file changes, as finely
+// as the system keeps it: the size and the times of the last write and the
+// last change (on POSIX the modification and the status change times in
+// nanoseconds, on Windows the last write time, on DOS the date and time of
+// the last write, to two seconds). A time that the system does not keep is
+// 0.
+struct file_version {
+    uint64_t size;
+    uint64_t written;
+    uint64_t changed;
+};
+
 struct file_facts {
     file_kind kind;
     // The file grants write to nobody: on POSIX no write permission bit is
@@ -63,6 +75,8 @@ struct file_facts {
     // let a user with every right write to it.
     bool read_only;
     file_identity identity;
+    // A regular file opened for reading: its version at the opening.
+    file_version version;
 };
 
 // Opens an existing file without creating it or cutting it, and without
@@ -81,8 +95,10 @@ outcome hold_file(system_handle handle, file_access access);
 
 // Creates the file empty with ordinary attributes, which let its owner write
 // to it, and closes it again. A file that another process created meanwhile
-// is left as it is and counts as done.
-outcome create_empty(const char* name);
+// is left as it is and counts as done. `made` is the identity of the file
+// that this call created, all zeros when it created none (the file was
+// there, or was created through a symbolic link) or cannot tell it.
+outcome create_empty(const char* name, file_identity& made);
 
 // How long a read or a write on a file that is not a regular file (a FIFO,
 // a terminal, another device) waits for its partner to send or to take
@@ -100,6 +116,13 @@ outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, si
 
 // Moves the file position to the end; a device has no end and stays as it is.
 outcome move_to_end(system_handle handle);
+
+// The version of an open regular file as it is now; the file position may
+// have moved afterwards.
+outcome version_now(system_handle handle, file_version& version);
+
+// Moves the file position of an open regular file to its start.
+outcome move_to_start(system_handle handle);
 
 // The handle is given back whatever the answer.
 outcome close_file(system_handle handle);

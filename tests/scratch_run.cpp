@@ -117,6 +117,10 @@ started_run start_command(const std::string& directory, const std::vector<std::s
             close(setup.gate);
         }
         for (const int handle : setup.closed_handles) close(handle);
+        if (setup.descriptor_limit >= 0) {
+            const rlimit limit{rlim_t(setup.descriptor_limit), rlim_t(setup.descriptor_limit)};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+        }
         replace_process(command);
     }
     setpgid(child, child);

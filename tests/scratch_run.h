@@ -32,6 +32,9 @@ struct run_setup {
     int file_mask = -1;
     // Standard handles (0, 1, 2) that are closed when the run starts.
     std::vector<int> closed_handles{};
+    // The most descriptors the run may have open, set once those handles
+    // are closed; -1: the tests' own limit.
+    int descriptor_limit = -1;
     // A descriptor that the run reads one byte from before it starts; -1: none.
     int gate = -1;
     // The run sees an empty /dev, as in a bare chroot: no null device to put

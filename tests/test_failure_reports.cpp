@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(AmountFile, refusals_fail, testing::Values(
     injected_case{"OpenSharingRefused", {{"MONTO.TXT", "openat", "ETXTBSY", 0}}, old_result, nullptr,
                   {"Permission denied"}, 70, result_holds(old_words)},
     injected_case{"OpenNoFreeHandle", {{"MONTO.TXT", "openat", "EMFILE", 0}}, old_result, nullptr,
-                  {"File not found"}, 53, result_holds(old_words)},
+                  {"Too many files"}, 67, result_holds(old_words)},
     // What kind of file was opened cannot be learnt.
     injected_case{"KindUnknown", {{"MONTO.TXT", "%fstat", "EACCES", 1}}, old_result, nullptr,
                   {"Path/File access error"}, 75, result_holds(old_words)},

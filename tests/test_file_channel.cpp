@@ -6,8 +6,10 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "conversion/file_channel.h"
+#include "numbers/amount_field.h"
 #include "tests/in_scratch_directory.h"
 
 namespace {
@@ -77,6 +79,8 @@ TEST_F(file_channel_test, GuardsOfNumbersAndModes) {
     EXPECT_EQ(open_channel(1, std::string(300, 'A').c_str(), channel_mode::reading, read), 52);
     EXPECT_EQ(write_line(1, "x"), 52);
     EXPECT_EQ(reading_source(1, source), 52);
+    double value = 0;
+    EXPECT_EQ(read_unchanged(1, read_amount_field, value), 52);
     EXPECT_EQ(close_channel(1), 0);  // a channel that is not open is ignored
     EXPECT_EQ(close_channel(256), 52);
 
@@ -85,12 +89,66 @@ TEST_F(file_channel_test, GuardsOfNumbersAndModes) {
     EXPECT_EQ(write_line(1, "x"), 54);
     ASSERT_EQ(open_channel(2, "TEXTO", channel_mode::writing, read), 0);
     EXPECT_EQ(reading_source(2, source), 62);
+    EXPECT_EQ(read_unchanged(2, read_amount_field, value), 62);
     // Every record in use.
     EXPECT_EQ(open_channel(3, "OTHER", channel_mode::writing, read), 7);
     EXPECT_EQ(first_open_channel(), 1);
     EXPECT_EQ(close_channel(1), 0);
     EXPECT_EQ(first_open_channel(), 2);
     EXPECT_EQ(close_channel(2), 0);
+}
+
+// A reader that another program interrupts: after its reading, the amount
+// file is rewritten with the next of the contents, as long as there is one.
+struct interrupting_writer {
+    const scratch_directory* scratch;
+    std::vector<std::string> contents;
+    size_t readings;
+};
+interrupting_writer writer{};
+
+failure_code read_then_rewrite(byte_source& source, double& value) {
+    const failure_code failure = read_amount_field(source, value);
+    if (writer.readings < writer.contents.size()) writer.scratch->write("MONTO.TXT", writer.contents[writer.readings]);
+    ++writer.readings;
+    return failure;
+}
+
+// A file that changed during its reading is read again from its start,
+// until a reading meets no change; one that changes at every reading fails
+// with 70 once the retries are spent. The sizes differ, so that the change
+// shows whatever the clock of the file system's times.
+TEST_F(file_channel_test, FileChangedDuringTheReadIsReadAgain) {
+    // Each content a different size from the one before.
+    std::vector<std::string> alternating;
+    for (int at = 0; at < 100; ++at) alternating.push_back(at % 2 == 0 ? "1" : "22");
+    const struct {
+        const char* name;
+        std::vector<std::string> contents;
+        failure_code failure;
+        double value;
+    } cases[] = {
+        {"unchanged", {}, 0, 1234.56},
+        {"changed once", {"5"}, 0, 5},
+        {"changed twice, cut to nothing first", {"", "77"}, 0, 77},
+        {"changing at every reading", alternating, 70, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch->write("MONTO.TXT", "1234.56");
+        writer = {scratch.get(), c.contents, 0};
+        ASSERT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
+        double value = 0;
+        EXPECT_EQ(read_unchanged(1, read_then_rewrite, value), c.failure);
+        if (c.failure == 0) {
+            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(writer.readings, c.contents.size() + 1);
+        } else {
+            EXPECT_GT(writer.readings, 1u);
+            EXPECT_LT(writer.readings, c.contents.size());
+        }
+        EXPECT_EQ(close_channel(1), 0);
+    }
 }
 
 // The file read is refused for writing under any name while its content is

@@ -1,8 +1,9 @@
 // The files under real conditions, on the real binary: other processes'
 // locks and leases, many runs at once, FIFOs and endless sources, read-only
 // files, the creation mask, links, a removed directory, closed standard
-// handles and interrupted system calls. Every run that could wait forever
-// has a timeout in the harness.
+// handles, interrupted system calls, an amount file changed or deleted while
+// it is read, a device under both names and no descriptor left. Every run
+// that could wait forever has a timeout in the harness.
 
 #include <cctype>
 #include <cerrno>
@@ -17,8 +18,10 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -977,5 +980,229 @@ INSTANTIATE_TEST_SUITE_P(EachCall, interrupted_calls, testing::Values(
             if (std::isalnum(static_cast<unsigned char>(*letter))) name += *letter;
         return name;
     });
+
+// ---------------------------------------------------------------------------
+// The amount file changed or deleted by another program while the run reads
+// it, a device under both names, and no descriptor left for the files.
+// strace delays a read of the amount file, and the test acts while the run
+// waits in it: the trace shows that it did.
+
+// The trace that strace wrote into the directory, each run of blanks as
+// one: strace lines its results up in a column.
+std::string trace_in(const scratch_directory& elsewhere) {
+    std::string trace;
+    for (const char letter : elsewhere.read("trace").value_or(""))
+        if (letter != ' ' || trace.empty() || trace.back() != ' ') trace += letter;
+    return trace;
+}
+
+// Waits until the trace in the directory holds the text, within a few
+// seconds.
+bool trace_reaches(const scratch_directory& elsewhere, const std::string& text) {
+    for (int look = 0; look < 1000; ++look) {
+        if (trace_in(elsewhere).find(text) != std::string::npos) return true;
+        usleep(5'000);
+    }
+    return false;
+}
+
+// 510 blanks, then the amount: its first two characters come in the first
+// block of 512 bytes, the rest in the second read.
+std::string across_two_reads(const std::string& amount) { return std::string(510, ' ') + amount; }
+
+struct change_case {
+    const char* name;
+    // What the other program writes, and whether it cuts the file first.
+    std::string content;
+    bool cut;
+    // What the run's second read got of it, as the trace shows the call.
+    const char* second_read;
+    const char* words;
+};
+
+void PrintTo(const change_case& change, std::ostream* out) { *out << change.name; }
+
+class changed_during_the_read : public testing::TestWithParam<change_case> {};
+
+// Read on, the run would take the first block of one content and the rest of
+// another: 1276.54, or 12 from a file cut to 5.
+TEST_P(changed_during_the_read, IsReadAgainFromTheStart) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    const change_case& change = GetParam();
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", across_two_reads("1234.56"));
+    scratch_directory elsewhere;
+    started_run started = scratch.begin(
+        {.tracing = {"-P", "MONTO.TXT", "-P", scratch.file("MONTO.TXT"), "-o", elsewhere.file("trace"), "-e",
+                     "trace=read", "-e", "inject=read:delay_enter=1500000:when=2"},
+         .timeout_ms = run_timeout_ms});
+    ASSERT_TRUE(trace_reaches(elsewhere, ", 512) = 512"));
+    // Past the coarsest clock of the file systems' times, so that the write
+    // has a time of its own even where the size stays.
+    usleep(20'000);
+    const int writer = open(scratch.file("MONTO.TXT").c_str(), O_WRONLY | (change.cut ? O_TRUNC : 0));
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, change.content.data(), change.content.size()), ssize_t(change.content.size()));
+    close(writer);
+    const bool written_before_the_second_read = trace_in(elsewhere).find("(DELAYED)") == std::string::npos;
+    const run_result run = finish(started);
+    const std::string trace = trace_in(elsewhere);
+    ASSERT_TRUE(written_before_the_second_read);
+    ASSERT_NE(trace.find(std::string(change.second_read) + " (DELAYED)"), std::string::npos) << trace;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scratch.read("TEXTO"), change.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, changed_during_the_read, testing::Values(
+    change_case{"RewrittenInPlace", across_two_reads("9876.54"), false, "\"76.54\", 512) = 5",
+                "  $  NUEVE MIL OCHOCIENTOS SETENTA Y SEIS CON 54/100\r\n"},
+    change_case{"CutAndRewrittenShorter", "5", true, "\"\", 512) = 0", "  $  CINCO \r\n"}),
+    [](const testing::TestParamInfo<change_case>& tested) { return std::string(tested.param.name); });
+
+// Rewrites the amount file in place again and again, without a lock, until
+// let go.
+partner keep_rewriting(const std::string& path) {
+    return start_partner([&](const partner_ends& ends) {
+        const int handle = open(path.c_str(), O_WRONLY);
+        tell_ready(ends, handle >= 0);
+        for (size_t change = 0;; ++change) {
+            pollfd released{ends.release, POLLIN, 0};
+            if (poll(&released, 1, 1) > 0) return;
+            const char* amount = change % 2 == 0 ? "9876.54" : "1234.56";
+            (void)!pwrite(handle, amount, 7, 0);
+        }
+    });
+}
+
+// Each read waits 20 ms, in which the file changes again: after the retries
+// of a second the run fails as for a file that another program holds.
+TEST(ChangingWithoutEnd, FailsWith70AndLeavesTheResultFile) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    scratch.write("TEXTO", old_words);
+    scratch_directory elsewhere;
+    partner writer = keep_rewriting(scratch.file("MONTO.TXT"));
+    const run_result run = scratch.run(
+        {.tracing = {"-P", "MONTO.TXT", "-P", scratch.file("MONTO.TXT"), "-o", elsewhere.file("trace"), "-e",
+                     "trace=read", "-e", "inject=read:delay_enter=20000"},
+         .timeout_ms = run_timeout_ms});
+    let_go(writer);
+    expect_failure(run, "Permission denied", 70);
+    EXPECT_EQ(scratch.read("TEXTO"), old_words);
+    // Read again from the start each time.
+    const std::string trace = trace_in(elsewhere);
+    size_t whole_readings = 0;
+    for (size_t at = trace.find(", 512) = 7"); at != std::string::npos; at = trace.find(", 512) = 7", at + 1))
+        ++whole_readings;
+    EXPECT_GT(whole_readings, 1u) << trace;
+}
+
+// The amount file deleted while it is read: once the run has closed it, the
+// system may give its number to the result file that the run creates, which
+// is still not the amount file. Whether it does depends on the file system
+// and on what else creates files meanwhile, so the case is made a few times
+// until the new file has the old number.
+TEST(DeletedDuringTheRead, LetsTheCreatedResultFileBeWritten) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        scratch_directory scratch;
+        scratch.write("MONTO.TXT", amount_text);
+        struct stat amount_file {};
+        ASSERT_EQ(stat(scratch.file("MONTO.TXT").c_str(), &amount_file), 0);
+        scratch_directory elsewhere;
+        started_run started = scratch.begin(
+            {.tracing = {"-P", "MONTO.TXT", "-P", scratch.file("MONTO.TXT"), "-o", elsewhere.file("trace"), "-e",
+                         "trace=openat,read", "-e", "inject=read:delay_enter=300000:when=1"},
+             .timeout_ms = run_timeout_ms});
+        ASSERT_TRUE(trace_reaches(elsewhere, "MONTO.TXT\", O_RDONLY"));
+        ASSERT_EQ(unlink(scratch.file("MONTO.TXT").c_str()), 0);
+        const bool deleted_before_the_read = trace_in(elsewhere).find("(DELAYED)") == std::string::npos;
+        const run_result run = finish(started);
+        ASSERT_TRUE(deleted_before_the_read);
+        struct stat result_file {};
+        ASSERT_EQ(stat(scratch.file("TEXTO").c_str(), &result_file), 0);
+        if (result_file.st_ino != amount_file.st_ino || result_file.st_dev != amount_file.st_dev) continue;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(scratch.read("TEXTO"), line);
+        return;
+    }
+    GTEST_SKIP() << "the file system gave each new result file a number of its own";
+}
+
+// Both names links to one terminal: a device is never the file read before,
+// so the amount typed at it is read and the words go to it.
+TEST(TerminalUnderBothNames, ReadsTheAmountAndTakesTheWords) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0) << "no pseudo-terminal";
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    chmod(terminal.c_str(), 0666);
+    // Held by the test, so that the terminal outlives the run's closes;
+    // raw, so that the words reach the test as the run wrote them.
+    const int held = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    termios settings{};
+    ASSERT_EQ(tcgetattr(held, &settings), 0);
+    cfmakeraw(&settings);
+    ASSERT_EQ(tcsetattr(held, TCSANOW, &settings), 0);
+    scratch_directory scratch;
+    ASSERT_EQ(symlink(terminal.c_str(), scratch.file("MONTO.TXT").c_str()), 0);
+    ASSERT_EQ(symlink(terminal.c_str(), scratch.file("TEXTO").c_str()), 0);
+    ASSERT_EQ(write(master, "5,", 2), 2);
+    const run_result run = scratch.run({.timeout_ms = run_timeout_ms});
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.status, 0);
+    std::string words;
+    char block[256];
+    for (pollfd ready{master, POLLIN, 0}; poll(&ready, 1, 100) > 0;) {
+        const ssize_t count = read(master, block, sizeof block);
+        if (count <= 0) break;
+        words.append(block, size_t(count));
+    }
+    EXPECT_EQ(words, "  $  CINCO \r\n");
+    close(held);
+    close(master);
+}
+
+// No descriptor left for the amount file once the standard handles have
+// theirs: too many files, whether the null device took the place of the
+// closed ones or nothing could.
+struct descriptor_case {
+    const char* name;
+    std::vector<int> closed_handles;
+    bool without_null_device;
+};
+
+void PrintTo(const descriptor_case& limit, std::ostream* out) { *out << limit.name; }
+
+class no_descriptor_left : public testing::TestWithParam<descriptor_case> {};
+
+TEST_P(no_descriptor_left, IsTooManyFiles) {
+    const descriptor_case& limit = GetParam();
+    if (std::string(TALQUIRO_EMULATOR) != "") GTEST_SKIP() << "the emulator needs descriptors of its own";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' run time needs descriptors of its own";
+#endif
+    if (limit.without_null_device && !null_device_can_be_hidden())
+        GTEST_SKIP() << "needs root and a mount namespace of its own";
+    scratch_directory scratch;
+    scratch.write("MONTO.TXT", amount_text);
+    scratch.write("TEXTO", old_words);
+    const run_result run = scratch.run({.timeout_ms = run_timeout_ms,
+                                        .closed_handles = limit.closed_handles,
+                                        .descriptor_limit = 3,
+                                        .without_null_device = limit.without_null_device});
+    expect_failure(run, "Too many files", 67);
+    EXPECT_EQ(scratch.read("TEXTO"), old_words);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeDescriptors, no_descriptor_left, testing::Values(
+    descriptor_case{"InputAndErrorsClosed", {0, 2}, false},
+    descriptor_case{"InputClosedWithoutNullDevice", {0}, true}),
+    [](const testing::TestParamInfo<descriptor_case>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

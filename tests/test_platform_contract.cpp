@@ -114,13 +114,26 @@ TEST_F(platform_contract, OpeningsAnswerTheirOutcome) {
     fs::permissions(scratch->file("READONLY"), fs::perms::owner_all);
 }
 
+bool same_identity(const file_identity& one, const file_identity& other) {
+    return one.volume == other.volume && one.file == other.file;
+}
+
+// The creation tells the identity of the file it made, which an opening of
+// the name then finds, and of no file that was there before it.
 TEST_F(platform_contract, CreationMakesAnEmptyFileAndKeepsAnExistingOne) {
-    EXPECT_EQ(create_empty("NEW"), outcome::done);
+    file_identity made{};
+    EXPECT_EQ(create_empty("NEW", made), outcome::done);
     EXPECT_EQ(scratch->read("NEW"), "");
+    file_facts facts{};
+    ASSERT_EQ(open("NEW", file_access::writing, facts), outcome::done);
+    EXPECT_TRUE(made.volume != 0 || made.file != 0);
+    EXPECT_TRUE(same_identity(made, facts.identity));
     scratch->write("OLD", "old");
-    EXPECT_EQ(create_empty("OLD"), outcome::done);
+    EXPECT_EQ(create_empty("OLD", made), outcome::done);
     EXPECT_EQ(scratch->read("OLD"), "old");
-    EXPECT_EQ(create_empty("NODIR/NEW"), outcome::path_not_found);
+    EXPECT_TRUE(same_identity(made, {}));
+    EXPECT_EQ(create_empty("NODIR/NEW", made), outcome::path_not_found);
+    EXPECT_TRUE(same_identity(made, {}));
 }
 
 // Blocks of at most the capacity, then 0 at the end, again and again.
@@ -157,6 +170,55 @@ TEST_F(platform_contract, WritingCutsMovesAndAppends) {
     EXPECT_EQ(move_to_end(handle), outcome::done);
     EXPECT_EQ(write_block(handle, bytes, 1, written), outcome::done);
     EXPECT_EQ(scratch->read("FILE"), "newn");
+}
+
+bool same_version(const file_version& one, const file_version& other) {
+    return one.size == other.size && one.written == other.written && one.changed == other.changed;
+}
+
+// The version at the opening stays while nobody writes, also after reading;
+// a write through another handle changes it, of the same size or a cut. A
+// move to the start reads the file again from its first byte.
+TEST_F(platform_contract, VersionChangesWithTheContent) {
+    scratch->write("FILE", "1234.56");
+    // Not held: a lock of the reading would keep the other writer out where
+    // the system enforces locks.
+    system_handle reading = no_handle;
+    file_facts facts{};
+    ASSERT_EQ(open_existing("FILE", file_access::reading, reading, facts), outcome::done);
+    handles.push_back(reading);
+    EXPECT_EQ(facts.kind, file_kind::regular);
+    EXPECT_EQ(facts.version.size, 7u);
+    uint8_t buffer[16];
+    size_t delivered = 0;
+    ASSERT_EQ(read_block(reading, buffer, sizeof buffer, delivered), outcome::done);
+    file_version now{};
+    ASSERT_EQ(version_now(reading, now), outcome::done);
+    EXPECT_TRUE(same_version(now, facts.version));
+
+    // Another writer.
+    system_handle writing = no_handle;
+    file_facts written_facts{};
+    ASSERT_EQ(open_existing("FILE", file_access::writing, writing, written_facts), outcome::done);
+    handles.push_back(writing);
+    // Past the coarsest clock of the file systems' times that the tests
+    // meet, so that the write has a time of its own.
+    pause_for(30);
+    const uint8_t other[] = {'9', '8', '7', '6', '.', '5', '4'};
+    size_t written = 0;
+    ASSERT_EQ(write_block(writing, other, sizeof other, written), outcome::done);
+    const file_version unwritten = now;
+    ASSERT_EQ(version_now(reading, now), outcome::done);
+    EXPECT_EQ(now.size, 7u);
+    EXPECT_FALSE(same_version(now, unwritten));
+    ASSERT_EQ(move_to_start(reading), outcome::done);
+    ASSERT_EQ(read_block(reading, buffer, sizeof buffer, delivered), outcome::done);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), delivered), "9876.54");
+
+    ASSERT_EQ(move_to_start(writing), outcome::done);
+    ASSERT_EQ(write_block(writing, other, 0, written), outcome::done);
+    ASSERT_EQ(version_now(reading, now), outcome::done);
+    EXPECT_EQ(now.size, 0u);
 }
 
 // Two openings of one file have one identity; two files have two.

@@ -187,6 +187,19 @@ outcome note_file(const char* name, system_handle handle, uint32_t& serial) {
     return outcome::done;
 }
 
+// The date and time of the last write and the size of an open file; its
+// position is at its end afterwards.
+outcome version_at_end(system_handle handle, file_version& version) {
+    dos_registers stamp{ax_of(0x57, 0x00), static_cast<uint16_t>(handle), 0, 0, 0, 0};
+    outcome answer = answer_of_call(stamp, handle);
+    if (answer != outcome::done) return answer;
+    dos_registers end{ax_of(0x42, 0x02), static_cast<uint16_t>(handle), 0, 0, 0, 0};
+    answer = answer_of_call(end, handle);
+    if (answer != outcome::done) return answer;
+    version = {uint32_t{end.dx} << 16 | end.ax, uint32_t{stamp.dx} << 16 | stamp.cx, 0};
+    return outcome::done;
+}
+
 }  // namespace
 
 // The amount file denies nothing to others, so that its writer may keep it
@@ -214,9 +227,18 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
     // A file is told by its drive and its number among the full names; a
     // device has no identity that DOS could give.
     if ((information & character_device) != 0)
-        facts = {file_kind::other, false, {}};
+        facts = {file_kind::other, false, {}, {}};
     else
-        facts = {file_kind::regular, false, {static_cast<uint64_t>((information & drive_bits) + 1), serial}};
+        facts = {file_kind::regular, false, {static_cast<uint64_t>((information & drive_bits) + 1), serial}, {}};
+    // Only the amount file's version is ever compared.
+    if (facts.kind == file_kind::regular && reading) {
+        learnt = version_at_end(opened, facts.version);
+        if (learnt == outcome::done) learnt = move_to_start(opened);
+        if (learnt != outcome::done) {
+            close_file(opened);
+            return learnt;
+        }
+    }
     handle = opened;
     return outcome::done;
 }
@@ -229,7 +251,10 @@ outcome hold_file(system_handle, file_access) { return outcome::done; }
 // meanwhile as it is. DOS 2 has only the creation that cuts an existing
 // file; it runs one program at a time, so a file that an opening finds
 // just before stays as it is.
-outcome create_empty(const char* name) {
+outcome create_empty(const char* name, file_identity& made) {
+    // A file is told by its name, which no other file shares: the one made
+    // here needs no identity of its own.
+    made = {};
     constexpr uint16_t ordinary_attributes = 0;
     if (!dos_has_sharing()) {
         dos_registers opening{ax_of(0x3D, 0x00), 0, 0, offset_of(name), 0, 0};
@@ -279,6 +304,13 @@ outcome move_to_end(system_handle handle) {
     uint16_t information = 0;
     if (device_information(handle, information) && (information & character_device) != 0) return outcome::done;
     dos_registers registers{ax_of(0x42, 0x02), static_cast<uint16_t>(handle), 0, 0, 0, 0};
+    return answer_of_call(registers, handle);
+}
+
+outcome version_now(system_handle handle, file_version& version) { return version_at_end(handle, version); }
+
+outcome move_to_start(system_handle handle) {
+    dos_registers registers{ax_of(0x42, 0x00), static_cast<uint16_t>(handle), 0, 0, 0, 0};
     return answer_of_call(registers, handle);
 }
 

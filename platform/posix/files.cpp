@@ -136,6 +136,14 @@ outcome lock_whole_file(int file, file_access access) {
     return outcome::done;
 }
 
+uint64_t nanoseconds(const timespec& time) {
+    return static_cast<uint64_t>(time.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(time.tv_nsec);
+}
+
+file_version version_of(const struct stat& info) {
+    return {static_cast<uint64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
 // Learns the facts of a file just opened. A file whose kind cannot be learnt
 // is refused: nothing about it is guessed. A FIFO or a device stays
 // non-blocking, so that its reads and writes wait for their partner only as
@@ -147,6 +155,7 @@ outcome settle_opened(int file, file_facts& facts) {
                                                                                       : file_kind::other;
     facts.read_only = S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0;
     facts.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    facts.version = version_of(info);
     if (is_device(info)) return outcome::done;
     // The opening alone did not wait; the reads and writes of a file on a
     // disk do, as on any file.
@@ -158,11 +167,13 @@ outcome settle_opened(int file, file_facts& facts) {
 
 // Moves a file just opened above the standard handles, whatever is missing
 // among them: a report written to standard output never lands in a file of
-// the run. Returns the descriptor, or -1 with the opened one closed.
+// the run. Returns the descriptor, or -1 with the opened one closed. A limit
+// on descriptors that leaves none above the standard handles is no
+// descriptor left.
 int above_standard_handles(int opened) {
     if (opened > STDERR_FILENO) return opened;
     const int moved = retry_interrupted([&] { return fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1); });
-    const int number = errno;
+    const int number = moved < 0 && errno == EINVAL ? EMFILE : errno;
     close(opened);
     errno = number;
     return moved;
@@ -227,19 +238,33 @@ outcome hold_file(system_handle handle, file_access access) {
     return lock_whole_file(descriptor(handle), access);
 }
 
-outcome create_empty(const char* name) {
+// The identity of a file that the descriptor holds, all zeros when the
+// system does not tell it.
+file_identity identity_on(int file) {
+    struct stat info {};
+    if (retry_interrupted([&] { return fstat(file, &info); }) != 0) return {};
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+outcome create_empty(const char* name, file_identity& made) {
+    made = {};
     // The owner may write to the new file whatever the process's mask says;
     // the mask is changed for the creation alone, so the mode of a file that
     // the tool did not create is never touched.
     const mode_t usual_mask = umask(0);
     umask(usual_mask & static_cast<mode_t>(~S_IWUSR));
-    // Without O_EXCL a name that is a link to a missing file is created
-    // through; without O_TRUNC a file that appeared since the first opening
-    // is left as it is. O_NONBLOCK: such a file may be a FIFO without reader.
-    const int created =
-        retry_interrupted([&] { return open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666); });
+    // O_EXCL first: a file that it opens is one that this call made. It
+    // refuses a name that is a link to a missing file, which is created
+    // through without it; without O_TRUNC a file that appeared since the
+    // first opening is left as it is. O_NONBLOCK: such a file may be a FIFO
+    // without reader.
+    constexpr int creating = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int created = retry_interrupted([&] { return open(name, creating | O_EXCL, 0666); });
+    const bool new_file = created >= 0;
+    if (!new_file && errno == EEXIST) created = retry_interrupted([&] { return open(name, creating, 0666); });
     const int number = errno;
     umask(usual_mask);
+    if (new_file) made = identity_on(created);
     if (created < 0) {
         // Creating in a directory that is gone.
         if (number == ENOENT) return outcome::path_not_found;
@@ -292,6 +317,20 @@ outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, si
 outcome move_to_end(system_handle handle) {
     const int file = descriptor(handle);
     if (retry_interrupted([&] { return lseek(file, 0, SEEK_END); }) >= 0 || errno == ESPIPE) return outcome::done;
+    return refusal_on(file);
+}
+
+outcome version_now(system_handle handle, file_version& version) {
+    const int file = descriptor(handle);
+    struct stat info {};
+    if (retry_interrupted([&] { return fstat(file, &info); }) != 0) return refusal_on(file);
+    version = version_of(info);
+    return outcome::done;
+}
+
+outcome move_to_start(system_handle handle) {
+    const int file = descriptor(handle);
+    if (retry_interrupted([&] { return lseek(file, 0, SEEK_SET); }) == 0) return outcome::done;
     return refusal_on(file);
 }
 

@@ -120,6 +120,15 @@ outcome lock_whole_file(HANDLE file, file_access access) {
     return outcome_of_lock_error(GetLastError());
 }
 
+uint64_t joined(DWORD high, DWORD low) { return static_cast<uint64_t>(high) << 32 | low; }
+
+// Windows keeps no time of the last change of a file's record apart from
+// its content's.
+file_version version_of(const BY_HANDLE_FILE_INFORMATION& information) {
+    return {joined(information.nFileSizeHigh, information.nFileSizeLow),
+            joined(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime), 0};
+}
+
 }  // namespace
 
 outcome outcome_of_system_error(uint32_t code, bool on_device) {
@@ -165,7 +174,7 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
         return kind_answer;
     }
     // A device has no record to give: its identity is unknown.
-    facts = {file_kind::other, false, {}};
+    facts = {file_kind::other, false, {}, {}};
     if (disk) {
         BY_HANDLE_FILE_INFORMATION information{};
         if (!GetFileInformationByHandle(opened, &information)) {
@@ -178,6 +187,7 @@ outcome open_existing(const char* name, file_access access, system_handle& handl
         facts.read_only = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
         facts.identity = identity_of(information.dwVolumeSerialNumber, information.nFileIndexHigh,
                                      information.nFileIndexLow);
+        facts.version = version_of(information);
     }
     handle = reinterpret_cast<system_handle>(opened);
     return outcome::done;
@@ -191,8 +201,10 @@ outcome hold_file(system_handle handle, file_access access) {
     return lock_whole_file(file, access);
 }
 
-outcome create_empty(const char* name) {
-    // CREATE_NEW: a file that appeared since the first opening is never cut here.
+outcome create_empty(const char* name, file_identity& made) {
+    made = {};
+    // CREATE_NEW: a file that appeared since the first opening is never cut
+    // here, and a file that the call opens is one that it made.
     const HANDLE created = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created == INVALID_HANDLE_VALUE) {
@@ -202,6 +214,9 @@ outcome create_empty(const char* name) {
         // No room on the disk for a new file is no room in its directory.
         return answer == outcome::disk_full ? outcome::directory_full : answer;
     }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(created, &information))
+        made = identity_of(information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow);
     CloseHandle(created);
     return outcome::done;
 }
@@ -249,6 +264,21 @@ outcome move_to_end(system_handle handle) {
     if (!on_disk(file, kind_answer)) return kind_answer;
     const LARGE_INTEGER no_distance{};
     if (!SetFilePointerEx(file, no_distance, nullptr, FILE_END)) return refusal_on(file);
+    return outcome::done;
+}
+
+outcome version_now(system_handle handle, file_version& version) {
+    const HANDLE file = win32_handle(handle);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file, &information)) return refusal_on(file);
+    version = version_of(information);
+    return outcome::done;
+}
+
+outcome move_to_start(system_handle handle) {
+    const HANDLE file = win32_handle(handle);
+    const LARGE_INTEGER no_distance{};
+    if (!SetFilePointerEx(file, no_distance, nullptr, FILE_BEGIN)) return refusal_on(file);
     return outcome::done;
 }
 

@@ -71,8 +71,9 @@ int main(int, char**) {
     prepare_process();
     set_arithmetic_settings();
     file_facts facts{};
+    file_identity made{};
     if (open_existing("AMOUNTS.TXT", file_access::reading, amounts, facts) != outcome::done) return 1;
-    if (create_empty("WORDS.TXT") != outcome::done ||
+    if (create_empty("WORDS.TXT", made) != outcome::done ||
         open_existing("WORDS.TXT", file_access::writing, words_file, facts) != outcome::done)
         return 1;
     init_word_tables();

@@ -9,6 +9,7 @@ namespace {
 
 // What the openings tell of their files; these tests look at the answers.
 file_facts facts{};
+file_identity made{};
 
 bool same_file(const file_identity& left, const file_identity& right) {
     return left.volume == right.volume && left.file == right.file;
@@ -60,8 +61,8 @@ int main(int, char**) {
     try_open("open-read-only-for-writing", "RDONLY.TXT", file_access::writing);
     try_open("open-read-only-for-reading", "RDONLY.TXT", file_access::reading);
 
-    print_outcome("create-output", create_empty("SMOKE.OUT"));
-    print_outcome("create-existing", create_empty("APPEND.TXT"));
+    print_outcome("create-output", create_empty("SMOKE.OUT", made));
+    print_outcome("create-existing", create_empty("APPEND.TXT", made));
     system_handle output = no_handle;
     print_outcome("open-output", open_existing("SMOKE.OUT", file_access::writing, output, facts));
     print_line("output-is-input", same_file(facts.identity, input_identity) ? "yes" : "no");

@@ -10,6 +10,7 @@ namespace {
 
 // What the openings tell of their files; these tests look at the answers.
 file_facts facts{};
+file_identity made{};
 
 uint8_t block[2048];
 
@@ -19,7 +20,7 @@ int main(int, char**) {
     prepare_process();
     for (size_t i = 0; i < sizeof block; ++i) block[i] = static_cast<uint8_t>('0' + i % 10);
 
-    print_outcome("create-on-full-disk", create_empty("A:\\FULL.TXT"));
+    print_outcome("create-on-full-disk", create_empty("A:\\FULL.TXT", made));
     system_handle full = no_handle;
     print_outcome("open-on-full-disk", open_existing("A:\\FULL.TXT", file_access::writing, full, facts));
     size_t written = 0;
@@ -27,7 +28,7 @@ int main(int, char**) {
     print_number("written-on-full-disk", written);
     print_outcome("close-on-full-disk", close_file(full));
 
-    print_outcome("create-on-missing-drive", create_empty("B:\\NEW.TXT"));
+    print_outcome("create-on-missing-drive", create_empty("B:\\NEW.TXT", made));
     system_handle missing = no_handle;
     print_outcome("open-on-missing-drive", open_existing("B:\\OLD.TXT", file_access::reading, missing, facts));
     return 9;

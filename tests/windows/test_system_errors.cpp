@@ -11,6 +11,7 @@
 #include "failure/file_failures.h"
 #include "platform/platform.h"
 #include "platform/windows/system_answers.h"
+#include "tests/in_scratch_directory.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ constexpr step_refusal step_refusals[] = {
     {225, "virus infected", 75, 75, 75, 75, 75, 75, 75},
     {392, "pinned cloud file", 75, 75, 75, 75, 75, 75, 75},
     {395, "cloud file access denied", 75, 75, 75, 75, 75, 75, 75},
-    {ERROR_TOO_MANY_OPEN_FILES, "no free handle", 53, 75, 67, 67, 67, 75, 75},
+    {ERROR_TOO_MANY_OPEN_FILES, "no free handle", 67, 75, 67, 67, 67, 75, 75},
     {ERROR_CANNOT_MAKE, "directory full", 53, 75, 67, 67, 67, 75, 75},
     {ERROR_DISK_FULL, "disk full", 53, 75, 67, 67, 67, 61, 75},
     {ERROR_HANDLE_DISK_FULL, "handle disk full", 53, 75, 67, 67, 67, 61, 75},
@@ -197,7 +198,7 @@ TEST(SystemErrors, FileIndexZeroIsAnUnknownIdentity) {
 // (an empty one) and as the result file, and never taken for the other.
 TEST(SystemHandles, NullDeviceServesAsEitherFile) {
     system_handle handle = no_handle;
-    file_facts facts{file_kind::regular, false, {1, 1}};
+    file_facts facts{file_kind::regular, false, {1, 1}, {}};
     ASSERT_EQ(open_file("NUL", file_access::reading, handle, facts), outcome::done);
     EXPECT_EQ(facts.identity.volume, 0u);
     EXPECT_EQ(facts.identity.file, 0u);
@@ -209,6 +210,42 @@ TEST(SystemHandles, NullDeviceServesAsEitherFile) {
     ASSERT_EQ(open_channel(1, "NUL", channel_mode::writing, read), 0);
     EXPECT_EQ(write_line(1, "  $  CINCO "), 0);
     EXPECT_EQ(close_channel(1), 0);
+}
+
+class deleted_amount_file : public in_scratch_directory {
+protected:
+    void TearDown() override {
+        for (int number = first_open_channel(); number != 0; number = first_open_channel())
+            (void)close_channel(number);
+        in_scratch_directory::TearDown();
+    }
+};
+
+// The amount file deleted while it is read, which its sharing allows: once
+// it is closed, the system may give its file index to the result file that
+// the channel creates, as Wine does with the number of the file on the
+// Linux file system, and that file is still not the amount file. Whether
+// the index comes back depends on what else creates files meanwhile, so the
+// case is made a few times until it does.
+TEST_F(deleted_amount_file, LeavesTheCreatedResultFileToBeWritten) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        scratch->write("MONTO.TXT", "5");
+        file_read read{};
+        ASSERT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
+        ASSERT_TRUE(DeleteFileA("MONTO.TXT"));
+        ASSERT_EQ(close_channel(1), 0);
+        const failure_code opened = open_channel(1, "TEXTO", channel_mode::writing, read);
+        system_handle created = no_handle;
+        file_facts facts{};
+        ASSERT_EQ(open_existing("TEXTO", file_access::reading, created, facts), outcome::done);
+        EXPECT_EQ(close_file(created), outcome::done);
+        (void)close_channel(1);
+        ASSERT_TRUE(DeleteFileA("TEXTO"));
+        if (facts.identity.volume != read.identity.volume || facts.identity.file != read.identity.file) continue;
+        EXPECT_EQ(opened, 0);
+        return;
+    }
+    GTEST_SKIP() << "the system gave each new result file an index of its own";
 }
 
 // A pipe whose writer is gone ends the data: the reading stops there
