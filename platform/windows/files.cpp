@@ -120,6 +120,66 @@ outcome lock_whole_file(HANDLE file, file_access access) {
     return outcome_of_lock_error(GetLastError());
 }
 
+// Reads what the system gives, waiting as the system waits.
+outcome read_as_it_comes(HANDLE file, uint8_t* buffer, DWORD asked, size_t& delivered) {
+    DWORD count = 0;
+    if (!ReadFile(file, buffer, asked, &count, nullptr)) {
+        const DWORD code = GetLastError();
+        // A pipe whose writer has gone, or a file read at its end: the data ends.
+        if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return outcome::done;
+        return outcome_of_system_error(code, handle_on_device(file));
+    }
+    delivered = count;
+    return outcome::done;
+}
+
+// The milliseconds left until the clock reads `wait_until`, 0 once it has;
+// a difference that wraps past 2^31 is a time already gone.
+DWORD left_until(uint32_t wait_until) {
+    const auto left = static_cast<int32_t>(wait_until - GetTickCount());
+    return left > 0 ? static_cast<DWORD>(left) : 0;
+}
+
+// How often a pipe is looked at while nothing is in it: a read of a pipe
+// cannot be given a time of its own.
+constexpr DWORD pipe_look_ms = 10;
+
+// A pipe is read only for what is in it, so that the read never waits
+// longer than the caller's time; until something is, or its writer has
+// gone, it is looked at again.
+outcome read_pipe_by(HANDLE file, uint8_t* buffer, DWORD asked, size_t& delivered, uint32_t wait_until) {
+    for (;;) {
+        DWORD waiting = 0;
+        if (!PeekNamedPipe(file, nullptr, 0, nullptr, &waiting, nullptr)) {
+            if (GetLastError() == ERROR_BROKEN_PIPE) return outcome::done;
+            return refusal_on(file);
+        }
+        if (waiting > 0) return read_as_it_comes(file, buffer, waiting < asked ? waiting : asked, delivered);
+        const DWORD left = left_until(wait_until);
+        if (left == 0) return outcome::device_not_ready;
+        Sleep(left < pipe_look_ms ? left : pipe_look_ms);
+    }
+}
+
+// A serial line waits for a whole block unless told otherwise: for this
+// read it hands over what it holds at once, or waits for one byte at most
+// until the caller's time. Its own times are put back afterwards.
+outcome read_serial_line_by(HANDLE file, const COMMTIMEOUTS& usual, uint8_t* buffer, DWORD asked,
+                            size_t& delivered, uint32_t wait_until) {
+    COMMTIMEOUTS bounded = usual;
+    bounded.ReadIntervalTimeout = MAXDWORD;
+    bounded.ReadTotalTimeoutMultiplier = MAXDWORD;
+    // This form of the times waits only with a time above 0.
+    const DWORD left = left_until(wait_until);
+    bounded.ReadTotalTimeoutConstant = left > 0 ? left : 1;
+    if (!SetCommTimeouts(file, &bounded)) return refusal_on(file);
+    const outcome answer = read_as_it_comes(file, buffer, asked, delivered);
+    SetCommTimeouts(file, &usual);
+    // A serial line has no end: nothing read is the time that ran out.
+    if (answer == outcome::done && delivered == 0) return outcome::device_not_ready;
+    return answer;
+}
+
 }  // namespace
 
 outcome outcome_of_system_error(uint32_t code, bool on_device) {
@@ -206,19 +266,20 @@ outcome create_empty(const char* name) {
     return outcome::done;
 }
 
-outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered) {
+uint32_t clock_ms() {
+    return GetTickCount();
+}
+
+outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered, uint32_t wait_until) {
     const HANDLE file = win32_handle(handle);
     delivered = 0;
-    DWORD count = 0;
     const DWORD asked = capacity > MAXDWORD ? MAXDWORD : static_cast<DWORD>(capacity);
-    if (!ReadFile(file, buffer, asked, &count, nullptr)) {
-        const DWORD code = GetLastError();
-        // A pipe whose writer has gone, or a file read at its end: the data ends.
-        if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return outcome::done;
-        return outcome_of_system_error(code, handle_on_device(file));
-    }
-    delivered = count;
-    return outcome::done;
+    const DWORD kind = GetFileType(file);
+    if (kind == FILE_TYPE_PIPE) return read_pipe_by(file, buffer, asked, delivered, wait_until);
+    COMMTIMEOUTS usual{};
+    if (kind == FILE_TYPE_CHAR && GetCommTimeouts(file, &usual))
+        return read_serial_line_by(file, usual, buffer, asked, delivered, wait_until);
+    return read_as_it_comes(file, buffer, asked, delivered);
 }
 
 outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, size_t& written) {
