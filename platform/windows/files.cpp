@@ -140,9 +140,17 @@ DWORD left_until(uint32_t wait_until) {
     return left > 0 ? static_cast<DWORD>(left) : 0;
 }
 
-// How often a pipe is looked at while nothing is in it: a read of a pipe
-// cannot be given a time of its own.
-constexpr DWORD pipe_look_ms = 10;
+// How often a pipe or a serial line is looked at while nothing has come: a
+// read of either cannot be given a time of its own that every system keeps.
+constexpr DWORD look_again_ms = 10;
+
+// Waits a little before the next look, or tells that the time is up.
+bool wait_to_look_again(uint32_t wait_until) {
+    const DWORD left = left_until(wait_until);
+    if (left == 0) return false;
+    Sleep(left < look_again_ms ? left : look_again_ms);
+    return true;
+}
 
 // A pipe is read only for what is in it, so that the read never waits
 // longer than the caller's time; until something is, or its writer has
@@ -155,28 +163,31 @@ outcome read_pipe_by(HANDLE file, uint8_t* buffer, DWORD asked, size_t& delivere
             return refusal_on(file);
         }
         if (waiting > 0) return read_as_it_comes(file, buffer, waiting < asked ? waiting : asked, delivered);
-        const DWORD left = left_until(wait_until);
-        if (left == 0) return outcome::device_not_ready;
-        Sleep(left < pipe_look_ms ? left : pipe_look_ms);
+        if (!wait_to_look_again(wait_until)) return outcome::device_not_ready;
     }
 }
 
 // A serial line waits for a whole block unless told otherwise: for this
-// read it hands over what it holds at once, or waits for one byte at most
-// until the caller's time. Its own times are put back afterwards.
-outcome read_serial_line_by(HANDLE file, const COMMTIMEOUTS& usual, uint8_t* buffer, DWORD asked,
+// read it hands over what it holds and returns at once, and is looked at
+// again until something has come. Its own times are put back afterwards.
+outcome read_serial_line_by(HANDLE file, COMMTIMEOUTS usual, uint8_t* buffer, DWORD asked,
                             size_t& delivered, uint32_t wait_until) {
-    COMMTIMEOUTS bounded = usual;
-    bounded.ReadIntervalTimeout = MAXDWORD;
-    bounded.ReadTotalTimeoutMultiplier = MAXDWORD;
-    // This form of the times waits only with a time above 0.
-    const DWORD left = left_until(wait_until);
-    bounded.ReadTotalTimeoutConstant = left > 0 ? left : 1;
-    if (!SetCommTimeouts(file, &bounded)) return refusal_on(file);
-    const outcome answer = read_as_it_comes(file, buffer, asked, delivered);
+    COMMTIMEOUTS at_once = usual;
+    at_once.ReadIntervalTimeout = MAXDWORD;
+    at_once.ReadTotalTimeoutMultiplier = 0;
+    at_once.ReadTotalTimeoutConstant = 0;
+    if (!SetCommTimeouts(file, &at_once)) return refusal_on(file);
+    outcome answer = outcome::done;
+    // A serial line has no end: nothing read is nothing come yet.
+    for (;;) {
+        answer = read_as_it_comes(file, buffer, asked, delivered);
+        if (answer != outcome::done || delivered > 0) break;
+        if (!wait_to_look_again(wait_until)) {
+            answer = outcome::device_not_ready;
+            break;
+        }
+    }
     SetCommTimeouts(file, &usual);
-    // A serial line has no end: nothing read is the time that ran out.
-    if (answer == outcome::done && delivered == 0) return outcome::device_not_ready;
     return answer;
 }
 
