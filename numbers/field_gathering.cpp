@@ -175,7 +175,8 @@ bool fill_buffer(byte_source& source) {
         const outcome answer =
             read_block(source.handle, source.buffer + held, block_size - held, delivered, source.read_until);
         if (answer == outcome::device_not_ready && source.field_whole) {
-            // The time after the field ran out.
+            // The moment after the field ran out: a device that does not
+            // answer then only ends what follows the field.
             end_with(source, no_failure);
             return false;
         }

@@ -52,9 +52,9 @@ constexpr uint32_t after_field_ms = 100;
 // Fails with 62 when the data ends before a byte other than a blank, with 5
 // when the field reaches 32767 bytes, and with the failure that ended the
 // data. A regular file is read to its end, however long. Any other source
-// is read for longest_device_reading_ms after its reading began, and for
-// after_field_ms more once the field is whole, at most: a field that is not
-// whole when that time comes fails with 24, as a device that does not
+// is read until longest_device_reading_ms after its reading began at most,
+// and once the field is whole until after_field_ms after that: a field that
+// is not whole when the time comes fails with 24, as a device that does not
 // answer. Nor is such a source read beyond 1 MiB: a field that has not
 // ended within it fails with 5. Once the field is whole, either bound
 // simply ends the data.
