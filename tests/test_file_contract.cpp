@@ -15,7 +15,6 @@
 #include <optional>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -759,19 +758,29 @@ struct silent_partner_case {
     unsigned shortest_wait_ms;
 };
 
-// The milliseconds that each poll or ppoll of the trace waits at most.
+// The number that begins at `at` in the text, or -1.
+long long number_at(const std::string& text, size_t at) {
+    if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return -1;
+    return std::stoll(text.substr(at));
+}
+
+// The milliseconds that each poll or ppoll of the trace waits at most: the
+// last argument of a poll, the time of a ppoll.
 std::vector<long long> waits_in(const std::string& trace) {
     std::vector<long long> waits;
-    const std::regex as_poll(R"(poll\(\[.*\], \d+, (\d+)\))");
-    const std::regex as_ppoll(R"(ppoll\(.*\{tv_sec=(\d+), tv_nsec=(\d+)\})");
     std::istringstream lines(trace);
     for (std::string traced; std::getline(lines, traced);) {
-        std::smatch found;
-        if (std::regex_search(traced, found, as_ppoll)) {
-            waits.push_back(std::stoll(found[1]) * 1000 + std::stoll(found[2]) / 1'000'000);
-        } else if (std::regex_search(traced, found, as_poll)) {
-            waits.push_back(std::stoll(found[1]));
+        const size_t seconds = traced.find("{tv_sec=");
+        const size_t nanoseconds = traced.find(", tv_nsec=");
+        if (traced.find("ppoll(") != std::string::npos && seconds != std::string::npos &&
+            nanoseconds != std::string::npos) {
+            waits.push_back(number_at(traced, seconds + 8) * 1000 + number_at(traced, nanoseconds + 10) / 1'000'000);
+            continue;
         }
+        const size_t call_end = traced.find(") = ");
+        if (traced.find("poll(") == std::string::npos || call_end == std::string::npos) continue;
+        const size_t last_argument = traced.rfind(", ", call_end);
+        if (last_argument != std::string::npos) waits.push_back(number_at(traced, last_argument + 2));
     }
     return waits;
 }
