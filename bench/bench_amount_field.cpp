@@ -26,7 +26,8 @@ void read_amount_field_spread(benchmark::State& state) {
         const std::string& field = fields[next];
         next = (next + 1) % fields.size();
         std::memcpy(buffer, field.data(), field.size());
-        byte_source source = source_at_start(no_handle, buffer, true);
+        // A regular file's source: the field is in the buffer, so no bound is met.
+        byte_source source = source_at_start(no_handle, buffer, false, 0);
         source.fill = static_cast<uint16_t>(field.size());
         if (read_amount_field(source, amount) != no_failure) std::abort();
         benchmark::DoNotOptimize(amount);

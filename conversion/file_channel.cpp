@@ -213,7 +213,8 @@ failure_code reading_source(int number, byte_source& source) {
     file_channel* channel = open_channel_of(number);
     if (channel == nullptr) return 52;
     if (channel->mode != channel_mode::reading) return 62;
-    source = source_at_start(channel->handle, channel->buffer, channel->bounded);
+    // Only a bounded source is read on the clock.
+    source = source_at_start(channel->handle, channel->buffer, channel->bounded, channel->bounded ? clock_ms() : 0);
     return no_failure;
 }
 

@@ -11,8 +11,11 @@
 constexpr uint16_t block_size = 512;
 
 // How the characters of a file being read are written: learnt from the mark
-// at its start when its first block is read.
+// at its start, once its first bytes are read.
 enum class text_form : uint8_t { not_yet_read, bytes, utf16_little_endian, utf16_big_endian };
+
+// What ends the data once the buffer is used up, without another read.
+enum class data_end : uint8_t { not_met, end_of_file, bound };
 
 struct byte_source {
     system_handle handle;
@@ -27,21 +30,34 @@ struct byte_source {
     bool at_end;
     // What ended the data when a read did not succeed, or no_failure.
     failure_code failure;
-    // The form of the file's characters, and the bytes of a UTF-16
-    // character that the last block cut off, held for the next one.
+    // The form of the file's characters, and the bytes that the last block
+    // cut off, held for the next one: those of a UTF-16 character, or the
+    // start of a mark.
     text_form form;
     uint8_t held_count;
     uint8_t held[3];
     // Whether the source is bounded, not being a regular file, as its
     // opening told; and what is read for the field being gathered: whether
-    // the field is whole.
+    // the field is whole, how many bytes the system delivered, what ends the
+    // data after the buffer, and the clock's time (clock_ms) until which a
+    // bounded source is read.
     bool bounded;
     bool field_whole;
     size_t bytes_read;
+    data_end end_after_buffer;
+    uint32_t read_until;
 };
 
+// A source that is not a regular file may trickle for ever, each wait
+// short: its whole reading, every wait and every block in it, ends this long
+// after it began, as long as someone waits for a printer that does not
+// answer before giving up on it.
+constexpr uint32_t longest_device_reading_ms = 30'000;
+
 // A source at the start of the open handle, over the buffer; `bounded` for
-// a handle that is not on a regular file.
-constexpr byte_source source_at_start(system_handle handle, uint8_t* buffer, bool bounded) {
-    return {handle, buffer, 0, 0, false, no_failure, text_form::not_yet_read, 0, {}, bounded, false, 0};
+// a handle that is not on a regular file, whose reading began when the
+// clock read `started`.
+constexpr byte_source source_at_start(system_handle handle, uint8_t* buffer, bool bounded, uint32_t started) {
+    return {handle,         buffer, 0, 0, false, no_failure, text_form::not_yet_read, 0, {}, bounded, false, 0,
+            data_end::not_met, started + longest_device_reading_ms};
 }

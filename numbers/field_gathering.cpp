@@ -14,11 +14,12 @@ constexpr int end_of_file_byte = 0x1A;
 constexpr uint16_t longest_field = 32766;
 
 // A regular file has an end, so it is read to its end however long it is.
-// Any other source (a device, a FIFO, a console) may never end: a read that
-// brings what was read for the field beyond 1 MiB, the blanks before it and
-// its NULs included, fails with 5, since no field with its blanks that a
-// person or a program writes comes near that. Once the field is whole, such
-// a read ends the data instead: what follows the field cannot change it.
+// Any other source (a device, a FIFO, a console) may never end: a field
+// that has not ended within 1 MiB of what was read for it, the blanks
+// before it and its NULs included, fails with 5, since no field with its
+// blanks that a person or a program writes comes near that. Once the field
+// is whole, the bound ends the data instead: what follows the field cannot
+// change it.
 constexpr size_t longest_reading = size_t{1} << 20;
 
 // Every character of a UTF-16 file from 128 on reads as this byte: it is no
@@ -26,9 +27,20 @@ constexpr size_t longest_reading = size_t{1} << 20;
 // below 128 reads as it.
 constexpr uint8_t foreign_character = 0xFF;
 
-// Learns from the first block how the file's characters are written, and
-// returns where they begin: after the mark. A mark that the system delivers
-// in two pieces, as a FIFO might, is not recognized.
+// Whether the clock, reading `now`, has come to `time`; the two are taken
+// to lie less than 2^31 ms apart, so that the clock may wrap between them.
+bool clock_reached(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
+
+// Whether the first bytes of a file may be the start of a mark that the
+// bytes still to come decide: a system may deliver a mark in pieces, as a
+// FIFO does what its writer sent in pieces.
+bool could_begin_a_mark(const uint8_t* bytes, size_t fill) {
+    if (fill == 1) return bytes[0] == 0xFF || bytes[0] == 0xFE || bytes[0] == 0xEF;
+    return fill == 2 && bytes[0] == 0xEF && bytes[1] == 0xBB;
+}
+
+// Learns from the first bytes of the file how its characters are written,
+// and returns where they begin: after the mark.
 size_t take_mark(byte_source& source, size_t fill) {
     const uint8_t* bytes = source.buffer;
     if (fill >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
@@ -42,6 +54,12 @@ size_t take_mark(byte_source& source, size_t fill) {
     source.form = text_form::bytes;
     // A UTF-8 mark: the bytes after it are read as they are.
     return fill >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+}
+
+// Holds the bytes of the buffer from `at` to `fill` for the next block.
+void hold(byte_source& source, size_t at, size_t fill) {
+    source.held_count = static_cast<uint8_t>(fill - at);
+    for (size_t held = 0; held < source.held_count; ++held) source.held[held] = source.buffer[at + held];
 }
 
 bool is_high_surrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -73,8 +91,7 @@ size_t decode_utf16(byte_source& source, size_t start, size_t fill) {
         source.buffer[decoded++] = unit < 0x80 ? static_cast<uint8_t>(unit) : foreign_character;
         at += size;
     }
-    source.held_count = static_cast<uint8_t>(fill - at);
-    for (size_t held = 0; held < source.held_count; ++held) source.held[held] = source.buffer[at + held];
+    hold(source, at, fill);
     return decoded;
 }
 
@@ -124,32 +141,78 @@ void take_field_end(byte_source& source) {
     unread_byte(source);
 }
 
+// Ends the data of a bounded source where its bound or its time stops the
+// reading: what follows a whole field cannot change it, so the data simply
+// ends; a field that is not whole fails with `unfinished`.
+void stop_reading(byte_source& source, failure_code unfinished) {
+    end_with(source, source.field_whole ? no_failure : unfinished);
+}
+
 // Reads blocks until the buffer holds a character, or ends the data. The
 // bytes of a character that the end of the file cuts off, an odd last byte
-// of a UTF-16 file, are no character: the data ends before them.
+// of a UTF-16 file, are no character: the data ends before them. The first
+// bytes are read on until they tell whether the file starts with a mark.
 bool fill_buffer(byte_source& source) {
     for (;;) {
+        if (source.end_after_buffer == data_end::end_of_file) {
+            end_with(source, no_failure);
+            return false;
+        }
+        if (source.end_after_buffer == data_end::bound) {
+            stop_reading(source, 5);
+            return false;
+        }
+        // A source that keeps sending, however slowly, is read no longer
+        // than its time, even when no read has to wait.
+        if (source.bounded && clock_reached(clock_ms(), source.read_until)) {
+            stop_reading(source, failure_for(file_step::read_amount, outcome::device_not_ready));
+            return false;
+        }
         const size_t held = source.held_count;
         for (size_t at = 0; at < held; ++at) source.buffer[at] = source.held[at];
         source.held_count = 0;
         size_t delivered = 0;
-        const outcome answer = read_block(source.handle, source.buffer + held, block_size - held, delivered);
+        const outcome answer =
+            read_block(source.handle, source.buffer + held, block_size - held, delivered, source.read_until);
+        if (answer == outcome::device_not_ready && source.field_whole) {
+            // The moment after the field ran out: a device that does not
+            // answer then only ends what follows the field.
+            end_with(source, no_failure);
+            return false;
+        }
         if (answer != outcome::done) {
             end_with(source, failure_for(file_step::read_amount, answer));
             return false;
+        }
+        if (delivered == 0 && source.form == text_form::not_yet_read && held > 0) {
+            // A file that ends within what could have been a mark: its bytes.
+            source.form = text_form::bytes;
+            source.end_after_buffer = data_end::end_of_file;
+            source.fill = static_cast<uint16_t>(held);
+            source.position = 0;
+            return true;
         }
         if (delivered == 0) {
             end_with(source, no_failure);
             return false;
         }
         assert(delivered <= block_size - held);
-        source.bytes_read += delivered;
-        if (source.bounded && source.bytes_read > longest_reading) {
-            end_with(source, source.field_whole ? no_failure : 5);
-            return false;
+        // The bound falls between two bytes, wherever the block around it
+        // ends: the bytes up to it are read, and the data ends there.
+        if (source.bounded && delivered > longest_reading - source.bytes_read) {
+            delivered = longest_reading - source.bytes_read;
+            source.end_after_buffer = data_end::bound;
         }
+        source.bytes_read += delivered;
         size_t fill = held + delivered;
-        size_t start = source.form == text_form::not_yet_read ? take_mark(source, fill) : 0;
+        size_t start = 0;
+        if (source.form == text_form::not_yet_read) {
+            if (source.end_after_buffer == data_end::not_met && could_begin_a_mark(source.buffer, fill)) {
+                hold(source, 0, fill);
+                continue;
+            }
+            start = take_mark(source, fill);
+        }
         if (source.form == text_form::utf16_little_endian || source.form == text_form::utf16_big_endian) {
             fill = decode_utf16(source, start, fill);
             start = 0;
@@ -202,6 +265,11 @@ failure_code gather_field(byte_source& source, field_text& field) {
         byte = next_byte(source);
     }
     source.field_whole = true;
+    if (source.bounded) {
+        // What follows the field is waited for only a moment more.
+        const uint32_t moment_after = clock_ms() + after_field_ms;
+        if (clock_reached(source.read_until, moment_after)) source.read_until = moment_after;
+    }
     if (byte == '\r') take_line_feed(source);
     if (byte == ' ' || byte == end_of_data) take_field_end(source);
     return source.failure;

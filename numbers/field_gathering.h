@@ -4,7 +4,8 @@
 // with a UTF-16 mark (FF FE, or FE FF for big-endian) is read as its
 // characters, each below 128 as its byte and any other as 0xFF, and the
 // field's rules then apply to those bytes: a character 0x1A ends the data as
-// the byte does.
+// the byte does. The mark is told from the file's first bytes however the
+// system delivers them.
 
 #include <cstdint>
 #include <string_view>
@@ -41,12 +42,20 @@ int next_byte(byte_source& source);
 // Requires that call to have delivered a byte.
 void unread_byte(byte_source& source);
 
+// Once the field of a source that is not a regular file is whole, what
+// follows it is read only this much longer: it cannot change the field.
+constexpr uint32_t after_field_ms = 100;
+
 // Gathers the first field of the source into `field`: its bytes up to a
 // blank, a comma, a CR or the end of data, without NULs, with the CR after a
 // run of LFs dropped; then consumes the line end or comma after the field.
 // Fails with 62 when the data ends before a byte other than a blank, with 5
 // when the field reaches 32767 bytes, and with the failure that ended the
-// data. A regular file is read to its end, however long. From any other
-// source a read that brings what was read for the field beyond 1 MiB fails
-// with 5 while the field has not ended, and ends the data once it has.
+// data. A regular file is read to its end, however long. Any other source
+// is read until longest_device_reading_ms after its reading began at most,
+// and once the field is whole until after_field_ms after that: a field that
+// is not whole when the time comes fails with 24, as a device that does not
+// answer. Nor is such a source read beyond 1 MiB: a field that has not
+// ended within it fails with 5. Once the field is whole, either bound
+// simply ends the data.
 [[nodiscard]] failure_code gather_field(byte_source& source, field_text& field);

@@ -100,14 +100,25 @@ outcome hold_file(system_handle handle, file_access access);
 // there, or was created through a symbolic link) or cannot tell it.
 outcome create_empty(const char* name, file_identity& made);
 
-// How long a read or a write on a file that is not a regular file (a FIFO,
-// a terminal, another device) waits for its partner to send or to take
-// bytes before it answers device_not_ready: as long as someone waits for a
-// printer that does not answer before giving up on it.
+// How long a write on a file that is not a regular file (a FIFO, a
+// terminal, another device) waits for its partner to take bytes before it
+// answers device_not_ready: as long as someone waits for a printer that does
+// not answer before giving up on it.
 constexpr unsigned partner_wait_ms = 30'000;
 
+// Milliseconds on a clock that only goes forward, from no fixed moment,
+// wrapping at 2^32: what a bounded wait is measured on. DOS counts the
+// timer's ticks since midnight, so its clock goes back once a day.
+uint32_t clock_ms();
+
 // Reads up to `capacity` bytes; `delivered` is 0 at the end of the file.
-outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered);
+// Where the file is no regular file and the system lets a read wait for a
+// time (a FIFO or a terminal on POSIX, a pipe or a serial line on Windows),
+// the bytes already there are delivered at once, and otherwise the read
+// waits for its partner to send some until the clock reads `wait_until`,
+// then answers device_not_ready. Any other file is read as the system reads
+// it: a disk file does not wait, a DOS device as long as it takes.
+outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered, uint32_t wait_until);
 
 // Writes `count` bytes at the current position; `written` tells how many the
 // system took. A count of 0 cuts a regular file at the current position and

@@ -2,6 +2,7 @@
 // it, the block reads and the refused ones, the field limit, the bound on a
 // source that may never end, and the characters of a file with a mark.
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -25,6 +26,9 @@ struct gathered {
     failure_code failure;
     std::string field_text;
     int next;  // the byte that the reading would deliver after the field
+    // From a stream: how many chunks the reading had taken whole before the
+    // next was sent.
+    size_t chunks_read = 0;
 };
 
 // The bytes as the scan sees them, and the length of the whole field.
@@ -186,9 +190,9 @@ TEST_F(field_gathering, RegularFileIsReadToItsEnd) {
 
 // A source over a handle that the system refuses to read: the data ends
 // there, with the failure of the refusal.
-failure_code gather_from_handle(int handle, bool bounded) {
+failure_code gather_from_handle(int handle, bool bounded, uint32_t started = clock_ms()) {
     uint8_t buffer[block_size];
-    byte_source source = source_at_start(handle, buffer, bounded);
+    byte_source source = source_at_start(handle, buffer, bounded, started);
     field_text field;
     const failure_code failure = gather_field(source, field);
     EXPECT_TRUE(source.at_end);
@@ -224,17 +228,30 @@ TEST(RefusedRead, LockedDataFailsWith70BeforeInsideAndAfterTheField) {
 }
 
 // The field from a source that is not a regular file: a socket to which
-// another thread sends the chunks, each once the last is read, so that
-// every chunk comes to a read of its own.
-gathered gather_from_stream(const std::vector<std::string>& chunks) {
+// another thread sends the chunks, each once the last is read and
+// `pause_ms` later, so that every chunk comes to a read of its own. The
+// reading began when the clock read `started`.
+gathered gather_from_stream(const std::vector<std::string>& chunks, unsigned pause_ms = 0,
+                            uint32_t started = clock_ms()) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return {255, "no socket", end_of_data};
+    std::atomic<bool> stopped{false};
+    std::atomic<size_t> chunks_read{0};
+    const auto read_whole = [&] {
+        int waiting = 1;
+        while (!stopped && ioctl(ends[0], FIONREAD, &waiting) == 0 && waiting > 0) usleep(1000);
+        return waiting == 0;
+    };
     std::thread sender([&] {
-        for (const std::string& chunk : chunks) {
-            int waiting = 1;
-            while (ioctl(ends[0], FIONREAD, &waiting) == 0 && waiting > 0) usleep(1000);
-            for (size_t sent = 0; sent < chunk.size();) {
-                const ssize_t count = send(ends[1], chunk.data() + sent, chunk.size() - sent, MSG_NOSIGNAL);
+        for (size_t chunk = 0; chunk < chunks.size(); ++chunk) {
+            if (chunk > 0) {
+                if (!read_whole()) return;
+                ++chunks_read;
+                usleep(pause_ms * 1000);
+            }
+            for (size_t sent = 0; sent < chunks[chunk].size();) {
+                const ssize_t count =
+                    send(ends[1], chunks[chunk].data() + sent, chunks[chunk].size() - sent, MSG_NOSIGNAL);
                 if (count <= 0) return;
                 sent += static_cast<size_t>(count);
             }
@@ -242,16 +259,18 @@ gathered gather_from_stream(const std::vector<std::string>& chunks) {
         shutdown(ends[1], SHUT_WR);
     });
     uint8_t buffer[block_size];
-    byte_source source = source_at_start(ends[0], buffer, true);
+    byte_source source = source_at_start(ends[0], buffer, true, started);
     field_text field;
     gathered result{gather_field(source, field), "", end_of_data};
     result.field_text = scanned(field);
     result.next = next_byte(source);
     // The sender meets the closed end if anything is left to send.
+    stopped = true;
     shutdown(ends[0], SHUT_RDWR);
     sender.join();
     close(ends[0]);
     close(ends[1]);
+    result.chunks_read = chunks_read;
     return result;
 }
 
@@ -278,6 +297,68 @@ TEST(BoundedSource, EndlessDeviceFailsWith5) {
     const int handle = open("/dev/zero", O_RDONLY);
     ASSERT_GE(handle, 0);
     EXPECT_EQ(gather_from_handle(handle, true), 5);
+    close(handle);
+}
+
+struct streamed_case {
+    std::vector<std::string> chunks;
+    failure_code failure;
+    std::string field_text;
+    int next;
+};
+
+// The bound falls between two bytes, wherever the block that crosses it
+// begins and ends.
+TEST(BoundedSource, BoundFallsBetweenTheBytesOfABlock) {
+    const std::string blanks(mebibyte - 100, ' ');
+    const streamed_case cases[] = {
+        // The field ends before the bound in a block that crosses it.
+        {{blanks, "5" + std::string(400, ' ') + "x"}, 0, "5", end_of_data},
+        {{blanks, "5" + std::string(98, ' ') + "7" + std::string(300, ' ')}, 0, "5", '7'},
+        {{blanks, "5" + std::string(99, ' ') + "7"}, 0, "5", end_of_data},
+        // The field reaches the bound: the byte that would end it lies beyond.
+        {{blanks, std::string(100, '5') + " "}, 5, "", end_of_data},
+        {{blanks, std::string(400, '5')}, 5, "", end_of_data},
+    };
+    for (const streamed_case& expected : cases) {
+        SCOPED_TRACE(shown(expected.chunks.back()));
+        const gathered result = gather_from_stream(expected.chunks);
+        EXPECT_EQ(result.chunks_read, expected.chunks.size() - 1);
+        EXPECT_EQ(result.failure, expected.failure);
+        if (expected.failure != 0) continue;
+        EXPECT_EQ(result.field_text, expected.field_text);
+        EXPECT_EQ(result.next, expected.next);
+    }
+}
+
+// Blanks that keep coming, each long before a wait would end: the reading
+// ends at its time all the same, in the field's place as a device that
+// does not answer, and after a whole field a moment after its end.
+TEST(BoundedSource, WholeReadingEndsAtItsTime) {
+    constexpr unsigned trickle_ms = 20;
+    const std::vector<std::string> blanks(1000, " ");
+    // Begun long enough ago that 300 ms of its time are left.
+    const gathered before = gather_from_stream(blanks, trickle_ms, clock_ms() - longest_device_reading_ms + 300);
+    EXPECT_EQ(before.failure, 24);
+    EXPECT_GE(before.chunks_read, 5u);
+    EXPECT_LT(before.chunks_read, blanks.size());
+
+    std::vector<std::string> after = blanks;
+    after.front() = "5 ";
+    static_assert(trickle_ms < after_field_ms);
+    const gathered result = gather_from_stream(after, trickle_ms);
+    EXPECT_EQ(result.failure, 0);
+    EXPECT_EQ(result.field_text, "5");
+    EXPECT_EQ(result.next, end_of_data);
+    EXPECT_GE(result.chunks_read, 2u);
+    EXPECT_LT(result.chunks_read, after.size());
+}
+
+// A source that never makes a read wait is stopped by its time too.
+TEST(BoundedSource, SourceThatNeverWaitsEndsAtItsTime) {
+    const int handle = open("/dev/zero", O_RDONLY);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(gather_from_handle(handle, true, clock_ms() - longest_device_reading_ms), 24);
     close(handle);
 }
 
@@ -323,11 +404,36 @@ TEST_F(field_gathering, ByteOrderMarks) {
     }
 }
 
-// A UTF-16 unit that two reads deliver in halves is still one character.
-TEST(BoundedSource, Utf16UnitsCutByTheReads) {
-    const gathered result = gather_from_stream({"\xFF\xFE" "1"s, "\0" "2"s, "\0\x3D"s, "\xD8\x00"s, "\xDE" "3\0"s});
-    EXPECT_EQ(result.failure, 0);
-    EXPECT_EQ(result.field_text, "12\xFF" "3") << shown(result.field_text);
+// A mark or a UTF-16 unit that the reads deliver in pieces is still one;
+// the first bytes are read on only while they may be the start of a mark.
+TEST(BoundedSource, MarksAndUnitsCutByTheReads) {
+    const streamed_case cases[] = {
+        {{"\xFF", "\xFE" "1\0" "2\0"s}, 0, "12", end_of_data},
+        {{"\xFE", "\xFF" "\0" "1\0" "2"s}, 0, "12", end_of_data},
+        {{"\xEF", "\xBB", "\xBF" "12"}, 0, "12", end_of_data},
+        {{"\xEF\xBB", "\xBF" "12 x"}, 0, "12", 'x'},
+        {{"\xEF\xBB", "\xBF"}, 62, "", end_of_data},
+        // No mark after all: the bytes read on for it are the file's own.
+        {{"\xEF\xBB", "5"}, 0, "\xEF\xBB" "5", end_of_data},
+        {{"\xFF", "\xFF" "1"}, 0, "\xFF\xFF" "1", end_of_data},
+        {{"\xEF", "\xFE\xFF"}, 0, "\xEF\xFE\xFF", end_of_data},
+        // A file that ends within what could have begun a mark.
+        {{"\xFF"}, 0, "\xFF", end_of_data},
+        {{"\xEF", "\xBB"}, 0, "\xEF\xBB", end_of_data},
+        // A mark only at the start.
+        {{"1", "\xFF\xFE" "2"}, 0, "1\xFF\xFE" "2", end_of_data},
+        // UTF-16 units and a surrogate pair in halves.
+        {{"\xFF\xFE" "1"s, "\0" "2"s, "\0\x3D"s, "\xD8\x00"s, "\xDE" "3\0"s}, 0, "12\xFF" "3", end_of_data},
+    };
+    for (const streamed_case& expected : cases) {
+        SCOPED_TRACE(shown(expected.chunks.front()));
+        const gathered result = gather_from_stream(expected.chunks);
+        EXPECT_EQ(result.chunks_read, expected.chunks.size() - 1);
+        EXPECT_EQ(result.failure, expected.failure);
+        if (expected.failure != 0) continue;
+        EXPECT_EQ(result.field_text, expected.field_text) << shown(result.field_text);
+        EXPECT_EQ(result.next, expected.next);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // it is read, a device under both names and no descriptor left. Every run
 // that could wait forever has a timeout in the harness.
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -16,8 +17,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,11 +29,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "numbers/byte_source.h"
+#include "numbers/field_gathering.h"
 #include "platform/platform.h"
 #include "tests/report_text.h"
 #include "tests/scratch_run.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 const std::string amount_text = "1234.56";
 const std::string line = "  $  UN MIL DOSCIENTOS TREINTA Y CUATRO CON 56/100\r\n";
@@ -544,11 +551,106 @@ TEST(ResultFile, FifoWithAReaderGetsTheLine) {
     EXPECT_EQ(run.status, 0);
 }
 
+// Whether the run has read everything written to the FIFO, which the
+// writer holds open for reading too: then nothing waits in it.
+bool read_by_the_run(int fifo) {
+    int waiting = 1;
+    return ioctl(fifo, FIONREAD, &waiting) == 0 && waiting == 0;
+}
+
+// A writer that sends the pieces, each once the run has read the one
+// before, so that each comes to a read of its own.
+partner writer_in_pieces(const std::string& fifo, const std::vector<std::string>& pieces) {
+    return start_partner([&](const partner_ends& ends) {
+        const int handle = open(fifo.c_str(), O_RDWR);
+        tell_ready(ends, handle >= 0);
+        bool each_read_alone = true;
+        for (const std::string& piece : pieces) {
+            for (int tries = 0; !read_by_the_run(handle); ++tries) {
+                if (tries == 10'000) each_read_alone = false;
+                usleep(1000);
+            }
+            if (write(handle, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size()))
+                each_read_alone = false;
+        }
+        while (!read_by_the_run(handle)) usleep(1000);
+        (void)!write(ends.report, each_read_alone ? "y" : "n", 1);
+        wait_for_release(ends);
+    });
+}
+
+struct split_mark_case {
+    const char* name;
+    std::vector<std::string> pieces;
+};
+
+void PrintTo(const split_mark_case& split, std::ostream* out) { *out << split.name; }
+
+class split_mark : public testing::TestWithParam<split_mark_case> {};
+
+// The UTF-16 text of 12, or its UTF-8, with the mark cut by the reads.
+TEST_P(split_mark, IsStillTheMark) {
+    scratch_directory scratch;
+    const std::string fifo = scratch.file("MONTO.TXT");
+    make_fifo(fifo);
+    partner writer = writer_in_pieces(fifo, GetParam().pieces);
+    const run_result run = scratch.run({.timeout_ms = run_timeout_ms});
+    EXPECT_EQ(let_go(writer), "y") << "a piece did not come to a read of its own";
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scratch.read("TEXTO"), "  $  DOCE \r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMark, split_mark, testing::Values(
+    split_mark_case{"LittleEndian", {"\xFF", "\xFE" "1\0" "2\0" "\r\0\n\0"s}},
+    split_mark_case{"BigEndian", {"\xFE", "\xFF" "\0" "1\0" "2\0\r\0\n"s}},
+    split_mark_case{"Utf8", {"\xEF\xBB", "\xBF" "12\r\n"}},
+    split_mark_case{"Utf8ByteByByte", {"\xEF", "\xBB", "\xBF", "12\r\n"}}),
+    [](const testing::TestParamInfo<split_mark_case>& tested) { return std::string(tested.param.name); });
+
+// A writer that sends `first`, then a blank every `interval_ms`, each once
+// the run has read the one before, until it is let go; it tells how many of
+// its writes the run read.
+partner trickling_writer(const std::string& fifo, const std::string& first, int interval_ms) {
+    return start_partner([&](const partner_ends& ends) {
+        const int handle = open(fifo.c_str(), O_RDWR);
+        tell_ready(ends, handle >= 0 && write(handle, first.data(), first.size()) == ssize_t(first.size()));
+        int read_writes = 0;
+        for (;;) {
+            pollfd release{ends.release, POLLIN, 0};
+            if (poll(&release, 1, interval_ms) != 0) break;
+            if (!read_by_the_run(handle)) continue;
+            ++read_writes;
+            if (write(handle, " ", 1) != 1) break;
+        }
+        const std::string told = std::to_string(read_writes);
+        (void)!write(ends.report, told.data(), told.size());
+    });
+}
+
+// Blanks after the field that keep coming, each sooner than the moment
+// that the run waits after the field: the run still ends there.
+TEST(AmountFile, TrickleAfterTheFieldEndsAMomentAfterIt) {
+    scratch_directory scratch;
+    const std::string fifo = scratch.file("MONTO.TXT");
+    make_fifo(fifo);
+    partner writer = trickling_writer(fifo, "5 ", static_cast<int>(after_field_ms / 2));
+    const run_result run = scratch.run({.timeout_ms = run_timeout_ms});
+    const std::string read_writes = let_go(writer);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scratch.read("TEXTO"), "  $  CINCO \r\n");
+    // The field, and at least one blank that came after a wait.
+    EXPECT_GE(std::atoi(read_writes.c_str()), 2) << read_writes;
+}
+
 // A partner that never acts: a FIFO as the amount file whose writer keeps
 // it open and sends nothing, a FIFO as the result file whose reader never
 // reads once the pipe is full, a terminal as the amount file where nobody
-// types. Each read or write waits partner_wait_ms for it, then the run
-// fails as a device that does not answer.
+// types. A read waits for it until the reading's time is up, a write
+// partner_wait_ms, then the run fails as a device that does not answer.
 partner silent_writer(const std::string& fifo) {
     return start_partner([&](const partner_ends& ends) {
         // Open for reading too, so that the opening does not wait.
@@ -600,42 +702,91 @@ void expect_device_timeout(const silent_partner_run& run, const run_result& resu
     }
 }
 
-// The real wait, for a read and a write at once.
+// The real wait, for a read and a write at once; and beside them blanks
+// that trickle before the field, each well within a wait: the reading as a
+// whole ends at its time all the same.
 TEST(SilentPartner, FailsAsADeviceTimeoutAfterTheWait) {
     using clock = std::chrono::steady_clock;
-    silent_partner_run reading, writing;
+    silent_partner_run reading, writing, trickling;
     with_silent_writer(reading);
     with_reader_that_never_reads(writing);
-    const unsigned timeout_ms = partner_wait_ms + run_timeout_ms;
+    make_fifo(trickling.scratch.file("MONTO.TXT"));
+    trickling.scratch.write("TEXTO", old_words);
+    trickling.result_afterwards = old_words;
+    constexpr int trickle_ms = 500;
+    trickling.other = trickling_writer(trickling.scratch.file("MONTO.TXT"), " ", trickle_ms);
+    const unsigned timeout_ms = std::max(partner_wait_ms, longest_device_reading_ms) + run_timeout_ms;
     const auto started = clock::now();
     started_run read_run = reading.scratch.begin({.timeout_ms = timeout_ms});
     started_run write_run = writing.scratch.begin({.timeout_ms = timeout_ms});
+    started_run trickle_run = trickling.scratch.begin({.timeout_ms = timeout_ms});
     const run_result read_result = finish(read_run);
     const auto read_took = clock::now() - started;
     const run_result write_result = finish(write_run);
     const auto both_took = clock::now() - started;
+    const run_result trickle_result = finish(trickle_run);
+    const auto all_took = clock::now() - started;
     // The later partner holds the ends of the earlier one's pipes.
+    const std::string read_writes = let_go(trickling.other);
     let_go(writing.other);
     let_go(reading.other);
     {
         SCOPED_TRACE("reading");
         expect_device_timeout(reading, read_result);
-        EXPECT_GE(read_took, std::chrono::milliseconds(partner_wait_ms));
+        EXPECT_GE(read_took, std::chrono::milliseconds(longest_device_reading_ms));
     }
     {
         SCOPED_TRACE("writing");
         expect_device_timeout(writing, write_result);
         EXPECT_GE(both_took, std::chrono::milliseconds(partner_wait_ms));
     }
+    {
+        SCOPED_TRACE("trickling");
+        expect_device_timeout(trickling, trickle_result);
+        EXPECT_GE(all_took, std::chrono::milliseconds(longest_device_reading_ms));
+        // The blanks kept coming to the run for most of its time.
+        EXPECT_GE(std::atoi(read_writes.c_str()), static_cast<int>(longest_device_reading_ms / trickle_ms / 2))
+            << read_writes;
+    }
 }
 
 // The same, and the terminal, with strace answering each wait at once that
-// its time is up; the trace shows how long the run asked to wait.
+// its time is up; the trace shows how long the run asked to wait: a write
+// its partner's whole wait, a read what is left of the reading's time.
 struct silent_partner_case {
     const char* name;
     const char* file;
     void (*prepare)(silent_partner_run& run);
+    unsigned longest_wait_ms;
+    unsigned shortest_wait_ms;
 };
+
+// The number that begins at `at` in the text, or -1.
+long long number_at(const std::string& text, size_t at) {
+    if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return -1;
+    return std::stoll(text.substr(at));
+}
+
+// The milliseconds that each poll or ppoll of the trace waits at most: the
+// last argument of a poll, the time of a ppoll.
+std::vector<long long> waits_in(const std::string& trace) {
+    std::vector<long long> waits;
+    std::istringstream lines(trace);
+    for (std::string traced; std::getline(lines, traced);) {
+        const size_t seconds = traced.find("{tv_sec=");
+        const size_t nanoseconds = traced.find(", tv_nsec=");
+        if (traced.find("ppoll(") != std::string::npos && seconds != std::string::npos &&
+            nanoseconds != std::string::npos) {
+            waits.push_back(number_at(traced, seconds + 8) * 1000 + number_at(traced, nanoseconds + 10) / 1'000'000);
+            continue;
+        }
+        const size_t call_end = traced.find(") = ");
+        if (traced.find("poll(") == std::string::npos || call_end == std::string::npos) continue;
+        const size_t last_argument = traced.rfind(", ", call_end);
+        if (last_argument != std::string::npos) waits.push_back(number_at(traced, last_argument + 2));
+    }
+    return waits;
+}
 
 void PrintTo(const silent_partner_case& silent, std::ostream* out) { *out << silent.name; }
 
@@ -654,9 +805,10 @@ TEST_P(silent_partner, IsWaitedForABoundedTime) {
     if (run.other.process > 0) let_go(run.other);
     expect_device_timeout(run, result);
     const std::string trace = elsewhere.read("trace").value_or("");
-    const std::string as_poll = ", " + std::to_string(partner_wait_ms) + ")";
-    const std::string as_ppoll = "{tv_sec=" + std::to_string(partner_wait_ms / 1000) + ", tv_nsec=0}";
-    EXPECT_TRUE(trace.find(as_poll) != std::string::npos || trace.find(as_ppoll) != std::string::npos) << trace;
+    const std::vector<long long> waits = waits_in(trace);
+    ASSERT_EQ(waits.size(), 1u) << trace;
+    EXPECT_LE(waits[0], silent.longest_wait_ms) << trace;
+    EXPECT_GE(waits[0], silent.shortest_wait_ms) << trace;
 }
 
 // A terminal as the amount file, that the ordinary user of the run may read.
@@ -677,9 +829,13 @@ void with_terminal_nobody_types_at(silent_partner_run& run) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPartner, silent_partner, testing::Values(
-    silent_partner_case{"AmountFifoWriter", "MONTO.TXT", with_silent_writer},
-    silent_partner_case{"ResultFifoReader", "TEXTO", with_reader_that_never_reads},
-    silent_partner_case{"AmountTerminal", "MONTO.TXT", with_terminal_nobody_types_at}),
+    // The reading's time runs from before its first read; the run under
+    // strace takes far less than the two seconds allowed for it.
+    silent_partner_case{"AmountFifoWriter", "MONTO.TXT", with_silent_writer, longest_device_reading_ms,
+                        longest_device_reading_ms - 2000},
+    silent_partner_case{"ResultFifoReader", "TEXTO", with_reader_that_never_reads, partner_wait_ms, partner_wait_ms},
+    silent_partner_case{"AmountTerminal", "MONTO.TXT", with_terminal_nobody_types_at, longest_device_reading_ms,
+                        longest_device_reading_ms - 2000}),
     [](const testing::TestParamInfo<silent_partner_case>& tested) { return std::string(tested.param.name); });
 
 // ---------------------------------------------------------------------------

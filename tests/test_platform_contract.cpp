@@ -146,12 +146,12 @@ TEST_F(platform_contract, ReadingDeliversTheBytesThenNothing) {
     uint8_t buffer[512];
     size_t total = 0;
     for (size_t delivered = 1; delivered != 0; total += delivered) {
-        ASSERT_EQ(read_block(handle, buffer, sizeof buffer, delivered), outcome::done);
+        ASSERT_EQ(read_block(handle, buffer, sizeof buffer, delivered, clock_ms()), outcome::done);
         ASSERT_LE(delivered, sizeof buffer);
     }
     EXPECT_EQ(total, 703u);
     size_t delivered = 1;
-    EXPECT_EQ(read_block(handle, buffer, sizeof buffer, delivered), outcome::done);
+    EXPECT_EQ(read_block(handle, buffer, sizeof buffer, delivered, clock_ms()), outcome::done);
     EXPECT_EQ(delivered, 0u);
 }
 

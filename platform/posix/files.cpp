@@ -146,8 +146,8 @@ file_version version_of(const struct stat& info) {
 
 // Learns the facts of a file just opened. A file whose kind cannot be learnt
 // is refused: nothing about it is guessed. A FIFO or a device stays
-// non-blocking, so that its reads and writes wait for their partner only as
-// long as partner_wait_ms.
+// non-blocking, so that its reads wait for their partner only until the
+// reader's time and its writes only as long as partner_wait_ms.
 outcome settle_opened(int file, file_facts& facts) {
     struct stat info {};
     if (retry_interrupted([&] { return fstat(file, &info); }) != 0) return refusal_on(file);
@@ -201,6 +201,22 @@ bool partner_acts(int file, short events) {
         const int64_t remaining = deadline - monotonic_ms();
         if (remaining <= 0) return false;
         left = static_cast<int>(remaining);
+    }
+}
+
+// Waits until the partner of a FIFO or a device lets the handle read, at
+// most until the clock reads `wait_until`; false when it has not by then. A
+// hang-up or an error counts as ready, as for partner_acts.
+bool partner_sends_by(int file, uint32_t wait_until) {
+    for (;;) {
+        // The time left, read on the clock that the caller's time is on; a
+        // difference that wraps past 2^31 is a time already gone.
+        const auto left = static_cast<int32_t>(wait_until - clock_ms());
+        if (left <= 0) return false;
+        pollfd watched{file, POLLIN, 0};
+        const int ready = poll(&watched, 1, left);
+        if (ready == 0) return false;
+        if (ready > 0 || errno != EINTR) return true;
     }
 }
 
@@ -275,7 +291,14 @@ outcome create_empty(const char* name, file_identity& made) {
     return outcome::done;
 }
 
-outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered) {
+uint32_t clock_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    // Only differences are taken, so the count may wrap.
+    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1'000'000);
+}
+
+outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered, uint32_t wait_until) {
     const int file = descriptor(handle);
     for (;;) {
         const ssize_t count = retry_interrupted([&] { return read(file, buffer, capacity); });
@@ -284,7 +307,7 @@ outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_
             return outcome::done;
         }
         if (!partner_not_ready(file)) return refusal_on(file);
-        if (!partner_acts(file, POLLIN)) return outcome::device_not_ready;
+        if (!partner_sends_by(file, wait_until)) return outcome::device_not_ready;
     }
 }
 

@@ -129,6 +129,77 @@ file_version version_of(const BY_HANDLE_FILE_INFORMATION& information) {
             joined(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime), 0};
 }
 
+// Reads what the system gives, waiting as the system waits.
+outcome read_as_it_comes(HANDLE file, uint8_t* buffer, DWORD asked, size_t& delivered) {
+    DWORD count = 0;
+    if (!ReadFile(file, buffer, asked, &count, nullptr)) {
+        const DWORD code = GetLastError();
+        // A pipe whose writer has gone, or a file read at its end: the data ends.
+        if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return outcome::done;
+        return outcome_of_system_error(code, handle_on_device(file));
+    }
+    delivered = count;
+    return outcome::done;
+}
+
+// The milliseconds left until the clock reads `wait_until`, 0 once it has;
+// a difference that wraps past 2^31 is a time already gone.
+DWORD left_until(uint32_t wait_until) {
+    const auto left = static_cast<int32_t>(wait_until - GetTickCount());
+    return left > 0 ? static_cast<DWORD>(left) : 0;
+}
+
+// How often a pipe or a serial line is looked at while nothing has come: a
+// read of either cannot be given a time of its own that every system keeps.
+constexpr DWORD look_again_ms = 10;
+
+// Waits a little before the next look, or tells that the time is up.
+bool wait_to_look_again(uint32_t wait_until) {
+    const DWORD left = left_until(wait_until);
+    if (left == 0) return false;
+    Sleep(left < look_again_ms ? left : look_again_ms);
+    return true;
+}
+
+// A pipe is read only for what is in it, so that the read never waits
+// longer than the caller's time; until something is, or its writer has
+// gone, it is looked at again.
+outcome read_pipe_by(HANDLE file, uint8_t* buffer, DWORD asked, size_t& delivered, uint32_t wait_until) {
+    for (;;) {
+        DWORD waiting = 0;
+        if (!PeekNamedPipe(file, nullptr, 0, nullptr, &waiting, nullptr)) {
+            if (GetLastError() == ERROR_BROKEN_PIPE) return outcome::done;
+            return refusal_on(file);
+        }
+        if (waiting > 0) return read_as_it_comes(file, buffer, waiting < asked ? waiting : asked, delivered);
+        if (!wait_to_look_again(wait_until)) return outcome::device_not_ready;
+    }
+}
+
+// A serial line waits for a whole block unless told otherwise: for this
+// read it hands over what it holds and returns at once, and is looked at
+// again until something has come. Its own times are put back afterwards.
+outcome read_serial_line_by(HANDLE file, COMMTIMEOUTS usual, uint8_t* buffer, DWORD asked,
+                            size_t& delivered, uint32_t wait_until) {
+    COMMTIMEOUTS at_once = usual;
+    at_once.ReadIntervalTimeout = MAXDWORD;
+    at_once.ReadTotalTimeoutMultiplier = 0;
+    at_once.ReadTotalTimeoutConstant = 0;
+    if (!SetCommTimeouts(file, &at_once)) return refusal_on(file);
+    outcome answer = outcome::done;
+    // A serial line has no end: nothing read is nothing come yet.
+    for (;;) {
+        answer = read_as_it_comes(file, buffer, asked, delivered);
+        if (answer != outcome::done || delivered > 0) break;
+        if (!wait_to_look_again(wait_until)) {
+            answer = outcome::device_not_ready;
+            break;
+        }
+    }
+    SetCommTimeouts(file, &usual);
+    return answer;
+}
+
 }  // namespace
 
 outcome outcome_of_system_error(uint32_t code, bool on_device) {
@@ -221,19 +292,20 @@ outcome create_empty(const char* name, file_identity& made) {
     return outcome::done;
 }
 
-outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered) {
+uint32_t clock_ms() {
+    return GetTickCount();
+}
+
+outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered, uint32_t wait_until) {
     const HANDLE file = win32_handle(handle);
     delivered = 0;
-    DWORD count = 0;
     const DWORD asked = capacity > MAXDWORD ? MAXDWORD : static_cast<DWORD>(capacity);
-    if (!ReadFile(file, buffer, asked, &count, nullptr)) {
-        const DWORD code = GetLastError();
-        // A pipe whose writer has gone, or a file read at its end: the data ends.
-        if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return outcome::done;
-        return outcome_of_system_error(code, handle_on_device(file));
-    }
-    delivered = count;
-    return outcome::done;
+    const DWORD kind = GetFileType(file);
+    if (kind == FILE_TYPE_PIPE) return read_pipe_by(file, buffer, asked, delivered, wait_until);
+    COMMTIMEOUTS usual{};
+    if (kind == FILE_TYPE_CHAR && GetCommTimeouts(file, &usual))
+        return read_serial_line_by(file, usual, buffer, asked, delivered, wait_until);
+    return read_as_it_comes(file, buffer, asked, delivered);
 }
 
 outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, size_t& written) {

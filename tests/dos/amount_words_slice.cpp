@@ -54,7 +54,7 @@ bool next_line(char (&line)[256], size_t& length) {
     for (;;) {
         if (input_position == input_length) {
             size_t delivered = 0;
-            if (read_block(amounts, input, sizeof input, delivered) != outcome::done || delivered == 0) return any;
+            if (read_block(amounts, input, sizeof input, delivered, clock_ms()) != outcome::done || delivered == 0) return any;
             input_length = delivered;
             input_position = 0;
         }

@@ -38,7 +38,7 @@ int main(int, char**) {
     size_t total = 0;
     for (;;) {
         size_t delivered = 0;
-        const outcome answer = read_block(input, buffer + total, sizeof buffer - total, delivered);
+        const outcome answer = read_block(input, buffer + total, sizeof buffer - total, delivered, clock_ms());
         if (answer != outcome::done) {
             print_outcome("read", answer);
             break;

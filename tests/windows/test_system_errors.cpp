@@ -259,9 +259,9 @@ TEST(SystemHandles, PipeWithoutWriterEndsTheData) {
     CloseHandle(writer);
     uint8_t buffer[512];
     size_t delivered = 0;
-    EXPECT_EQ(read_block(reinterpret_cast<system_handle>(reader), buffer, sizeof buffer, delivered), outcome::done);
+    EXPECT_EQ(read_block(reinterpret_cast<system_handle>(reader), buffer, sizeof buffer, delivered, clock_ms()), outcome::done);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), delivered), "12 ");
-    EXPECT_EQ(read_block(reinterpret_cast<system_handle>(reader), buffer, sizeof buffer, delivered), outcome::done);
+    EXPECT_EQ(read_block(reinterpret_cast<system_handle>(reader), buffer, sizeof buffer, delivered, clock_ms()), outcome::done);
     EXPECT_EQ(delivered, 0u);
     CloseHandle(reader);
 }
@@ -288,7 +288,7 @@ TEST_F(file_handles, RefusedReadIsAccessRefused) {
     ASSERT_EQ(open_file(name.c_str(), file_access::writing, handle), outcome::done);
     uint8_t buffer[16];
     size_t delivered = 1;
-    EXPECT_EQ(read_block(handle, buffer, sizeof buffer, delivered), outcome::access_refused);
+    EXPECT_EQ(read_block(handle, buffer, sizeof buffer, delivered, clock_ms()), outcome::access_refused);
     EXPECT_EQ(delivered, 0u);
     EXPECT_EQ(close_file(handle), outcome::done);
 }
