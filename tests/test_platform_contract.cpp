@@ -191,7 +191,7 @@ TEST_F(platform_contract, VersionChangesWithTheContent) {
     EXPECT_EQ(facts.version.size, 7u);
     uint8_t buffer[16];
     size_t delivered = 0;
-    ASSERT_EQ(read_block(reading, buffer, sizeof buffer, delivered), outcome::done);
+    ASSERT_EQ(read_block(reading, buffer, sizeof buffer, delivered, clock_ms()), outcome::done);
     file_version now{};
     ASSERT_EQ(version_now(reading, now), outcome::done);
     EXPECT_TRUE(same_version(now, facts.version));
@@ -212,7 +212,7 @@ TEST_F(platform_contract, VersionChangesWithTheContent) {
     EXPECT_EQ(now.size, 7u);
     EXPECT_FALSE(same_version(now, unwritten));
     ASSERT_EQ(move_to_start(reading), outcome::done);
-    ASSERT_EQ(read_block(reading, buffer, sizeof buffer, delivered), outcome::done);
+    ASSERT_EQ(read_block(reading, buffer, sizeof buffer, delivered, clock_ms()), outcome::done);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), delivered), "9876.54");
 
     ASSERT_EQ(move_to_start(writing), outcome::done);
