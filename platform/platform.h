@@ -107,6 +107,12 @@ outcome close_file(system_handle handle);
 // Waits about that many milliseconds.
 void pause_for(unsigned milliseconds);
 
+// A count of milliseconds that goes on while the program waits, in the
+// steps the system counts time in (on DOS the timer's ticks of about 55 ms);
+// only the difference of two readings a short while apart tells anything,
+// modulo 2^32.
+uint32_t milliseconds_now();
+
 // A value that differs from one run to the next and between runs at the
 // same moment: what keeps pauses out of step with other programs.
 uint32_t varying_seed();

@@ -64,6 +64,10 @@ void end_of_replacing(system_handle file) {
     ReleaseSRWLockExclusive(&replacing);
 }
 
+uint32_t milliseconds_now() {
+    return GetTickCount();
+}
+
 uint32_t varying_seed() {
     // Knuth's multiplicative constant spreads the process id over the bits
     // that the milliseconds since the system's start leave alike.
