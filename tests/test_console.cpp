@@ -539,7 +539,9 @@ int traced_by(int tracer) {
 
 bool handled_in(const std::string& trace, int signal_number) {
     const size_t arrived = trace.find("--- SIG" + signal_name(signal_number) + " ");
-    return arrived != std::string::npos && trace.find("rt_sigreturn(", arrived) != std::string::npos;
+    // rt_sigreturn, or sigreturn where a 32-bit handler returns without the
+    // signal's information.
+    return arrived != std::string::npos && trace.find("sigreturn(", arrived) != std::string::npos;
 }
 
 TEST_P(stop_of_session_leader, IsDiscardedAndTheWaitGoesOn) {
@@ -548,7 +550,7 @@ TEST_P(stop_of_session_leader, IsDiscardedAndTheWaitGoesOn) {
     const termios before = console.settings();
     scratch_directory elsewhere;
     const int program = launch(scratch, console.slave, console.slave, fileno(errors),
-                               {.tracing = {"-o", elsewhere.file("trace"), "-e", "trace=rt_sigreturn"}});
+                               {.tracing = {"-o", elsewhere.file("trace"), "-e", "trace=?rt_sigreturn,?sigreturn"}});
     std::string shown = console.read_until(prompt);
     shown += console.read_until_discarded();
     const termios of_the_wait = console.settings();
