@@ -389,7 +389,10 @@ TEST_F(console_run, FullPipeNobodyReadsEndsWithTheFailureAfterTheWait) {
     ASSERT_NE(ending, -1) << "the run waited on";
     EXPECT_TRUE(WIFEXITED(ending) && WEXITSTATUS(ending) == 53);
     const std::string trace = elsewhere.read("trace").value_or("");
-    EXPECT_NE(trace.find("events=POLLOUT}], 1, 30000) = 0"), std::string::npos) << trace;
+    // poll's milliseconds, or ppoll's time where poll is made of it.
+    const bool waited_30_seconds = trace.find("events=POLLOUT}], 1, 30000) = 0") != std::string::npos ||
+                                   trace.find("events=POLLOUT}], 1, {tv_sec=30, tv_nsec=0}") != std::string::npos;
+    EXPECT_TRUE(waited_30_seconds) << trace;
     EXPECT_EQ(trace.find("write(1,"), std::string::npos) << "a write waited for the reader";
     EXPECT_EQ(read_file(errors), "");
 }
@@ -546,6 +549,10 @@ bool handled_in(const std::string& trace, int signal_number) {
 
 TEST_P(stop_of_session_leader, IsDiscardedAndTheWaitGoesOn) {
     if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    // The emulator stops its whole process for a stop that its program
+    // does not catch, where the kernel would discard it; and strace sees the
+    // emulator's handlers return, not the program's.
+    if (std::string(TALQUIRO_EMULATOR) != "") GTEST_SKIP() << "the emulator carries out the stop itself";
     const int signal_number = GetParam();
     const termios before = console.settings();
     scratch_directory elsewhere;
