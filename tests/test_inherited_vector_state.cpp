@@ -25,7 +25,7 @@ void PrintTo(const words_case& words, std::ostream* out) { *out << '"' << words.
 class amount_after_a_changed_unit : public testing::TestWithParam<words_case> {};
 
 TEST_P(amount_after_a_changed_unit, KeepsItsWords) {
-    if (std::string(TALQUIRO_VECTOR_STATE_LIBRARY).empty()) GTEST_SKIP() << "no SSE unit here";
+    if (std::string(TALQUIRO_VECTOR_STATE_LIBRARY).empty()) GTEST_SKIP() << "no SSE unit, or a sanitizer's run time to load first";
     scratch_directory scratch;
     scratch.write("MONTO.TXT", GetParam().amount_file);
     // Where the run, as whatever user it goes on as, can load it.
