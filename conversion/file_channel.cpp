@@ -51,16 +51,18 @@ outcome open_held(const char* name, file_access access, system_handle& handle, f
 }
 
 // Another run of the tool, or another program, may hold the file for a
-// moment: an opening that meets its lock is tried again a few times, a
-// second in all, before the refusal stands.
-constexpr int sharing_retries = 20;
-constexpr unsigned sharing_retry_pause_ms = 50;
-// Each pause is varied by up to this much, so that the attempts do not fall
-// in step with a program that takes its lock again at a fixed rhythm; the
-// pauses go in pairs that add up to twice the usual one, so the second stays
-// whole.
-constexpr unsigned sharing_retry_spread_ms = 20;
-static_assert(sharing_retries % 2 == 0 && sharing_retry_spread_ms < sharing_retry_pause_ms);
+// moment: an opening that meets its lock is tried again for a second, as the
+// system's clock counts it, before the refusal stands. Counting on the clock
+// keeps the second whole where a pause is longer than asked, as on DOS,
+// whose pauses are whole timer ticks.
+constexpr uint32_t sharing_retry_ms = 1000;
+// Each pause is drawn afresh from this range, so that the attempts' times
+// wander and never fall in step with a program that takes its lock again at
+// a fixed rhythm: a lock given up for a few milliseconds in every hundred is
+// met free as often as chance has it.
+constexpr unsigned shortest_retry_pause_ms = 30;
+constexpr unsigned longest_retry_pause_ms = 70;
+static_assert(shortest_retry_pause_ms > 0 && shortest_retry_pause_ms < longest_retry_pause_ms);
 
 // The next value of a xorshift generator (Marsaglia's shifts 13, 17, 5);
 // `state` is never 0.
@@ -72,24 +74,25 @@ uint32_t next_varying(uint32_t& state) {
 }
 
 // Makes the attempt, and again after each pause of the retries while it
-// answers sharing_refused; its last answer.
+// answers sharing_refused, for a second on the clock; its last answer.
 template <typename attempt_type>
 outcome retried_while_refused(attempt_type attempt) {
     outcome answer = attempt();
-    // The seed is asked for only when a retry needs it.
-    uint32_t state = 0;
-    unsigned variation = 0;
-    for (int retry = 0; retry < sharing_retries && answer == outcome::sharing_refused; ++retry) {
-        if (retry == 0) state = varying_seed() | 1;
-        if (retry % 2 == 0) {
-            variation = static_cast<unsigned>(next_varying(state) % (2 * sharing_retry_spread_ms + 1));
-            pause_for(sharing_retry_pause_ms - sharing_retry_spread_ms + variation);
-        } else {
-            pause_for(sharing_retry_pause_ms + sharing_retry_spread_ms - variation);
-        }
+    if (answer != outcome::sharing_refused) return answer;
+    // The seed and the clock are asked for only when a retry needs them.
+    uint32_t state = varying_seed() | 1;
+    const uint32_t started = clock_ms();
+    for (;;) {
+        const uint32_t spent = clock_ms() - started;
+        if (spent >= sharing_retry_ms) return answer;
+        constexpr unsigned pause_choices = longest_retry_pause_ms - shortest_retry_pause_ms + 1;
+        const unsigned drawn = shortest_retry_pause_ms + static_cast<unsigned>(next_varying(state) % pause_choices);
+        // The last pause ends with the second.
+        const unsigned left = static_cast<unsigned>(sharing_retry_ms - spent);
+        pause_for(drawn < left ? drawn : left);
         answer = attempt();
+        if (answer != outcome::sharing_refused) return answer;
     }
-    return answer;
 }
 
 outcome open_sharing_retried(const char* name, file_access access, system_handle& handle, file_facts& facts) {

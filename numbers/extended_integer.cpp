@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "numbers/extended_integer.h"
+#include "numbers/vector_unit.h"
 
 namespace integer_bits {
 namespace {
@@ -291,8 +292,10 @@ int16_t index_out_of_range() {
 
 }  // namespace
 
-// The integer arithmetic has no settings: every operation rounds as they say.
-void set_arithmetic_settings() {}
+// The integer arithmetic has no settings of its own: every operation rounds
+// as they say. The doubles that the compiler computes with around it follow
+// the processor's settings for them.
+void set_arithmetic_settings() { set_vector_unit_settings(); }
 
 extended_bits load_double(uint64_t double_bits) {
     return loaded<double_format>((double_bits >> 63) != 0, static_cast<int32_t>(double_bits >> 52 & 0x7FF),

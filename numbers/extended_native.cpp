@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "numbers/extended_native.h"
+#include "numbers/vector_unit.h"
 
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MIN_EXP == -16381 && LDBL_MAX_EXP == 16384,
               "the native arithmetic needs the x87 long double");
@@ -48,6 +49,8 @@ void set_arithmetic_settings() {
     constexpr uint16_t every_fault_masked = 0x003F;
     const uint16_t settings = precision_64_bits | to_nearest | every_fault_masked;
     __asm__ volatile("fldcw %0" : : "m"(settings));
+    // The doubles that the compiler computes with beside the x87 unit.
+    set_vector_unit_settings();
 }
 
 extended load(double value) { return packed(value); }

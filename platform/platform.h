@@ -106,10 +106,6 @@ outcome create_empty(const char* name, file_identity& made);
 // not answer before giving up on it.
 constexpr unsigned partner_wait_ms = 30'000;
 
-// Milliseconds on a clock that only goes forward, from no fixed moment,
-// wrapping at 2^32: what a bounded wait is measured on. DOS counts the
-// timer's ticks since midnight, so its clock goes back once a day.
-uint32_t clock_ms();
 
 // Reads up to `capacity` bytes; `delivered` is 0 at the end of the file.
 // Where the file is no regular file and the system lets a read wait for a
@@ -140,6 +136,13 @@ outcome close_file(system_handle handle);
 
 // Waits about that many milliseconds.
 void pause_for(unsigned milliseconds);
+
+// Milliseconds on a clock that only goes forward, from no fixed moment, in
+// the steps the system counts time in (on DOS the timer's ticks of about
+// 55 ms): what a bounded wait and the retries are measured on. Only the
+// difference of two readings a short while apart tells anything, modulo
+// 2^32.
+uint32_t clock_ms();
 
 // A value that differs from one run to the next and between runs at the
 // same moment: what keeps pauses out of step with other programs.

@@ -363,6 +363,40 @@ TEST_F(console_run, GonePipeStillEndsWithTheFailure) {
     EXPECT_EQ(scratch.read("TEXTO"), std::nullopt);
 }
 
+// Standard output a pipe whose reader never reads, full before the run
+// begins: the report waits for room as long as a write to a device waits
+// for its partner, then is given up, and the run still ends with the
+// failure. strace answers the wait at once that its time is up; the trace
+// shows how long the run asked to wait.
+TEST_F(console_run, FullPipeNobodyReadsEndsWithTheFailureAfterTheWait) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const int flags = fcntl(pipe_ends[1], F_GETFL);
+    ASSERT_EQ(fcntl(pipe_ends[1], F_SETFL, flags | O_NONBLOCK), 0);
+    while (write(pipe_ends[1], "f", 1) == 1) {}
+    ASSERT_EQ(errno, EAGAIN);
+    ASSERT_EQ(fcntl(pipe_ends[1], F_SETFL, flags), 0);
+    scratch_directory elsewhere;
+    const int input = open("/dev/null", O_RDONLY);
+    const int program = launch(scratch, input, pipe_ends[1], fileno(errors),
+                               {.tracing = {"-o", elsewhere.file("trace"), "-e", "trace=?poll,?ppoll,write",
+                                            "-e", "inject=?poll,?ppoll:retval=0"}});
+    close(input);
+    close(pipe_ends[1]);
+    const int ending = wait_for_ending(program);
+    close(pipe_ends[0]);
+    ASSERT_NE(ending, -1) << "the run waited on";
+    EXPECT_TRUE(WIFEXITED(ending) && WEXITSTATUS(ending) == 53);
+    const std::string trace = elsewhere.read("trace").value_or("");
+    // poll's milliseconds, or ppoll's time where poll is made of it.
+    const bool waited_30_seconds = trace.find("events=POLLOUT}], 1, 30000) = 0") != std::string::npos ||
+                                   trace.find("events=POLLOUT}], 1, {tv_sec=30, tv_nsec=0}") != std::string::npos;
+    EXPECT_TRUE(waited_30_seconds) << trace;
+    EXPECT_EQ(trace.find("write(1,"), std::string::npos) << "a write waited for the reader";
+    EXPECT_EQ(read_file(errors), "");
+}
+
 // Someone else made the terminal's file description non-blocking; its
 // flags are shared with the shell and stay as they are.
 TEST_F(console_run, NonBlockingConsoleStillWaitsForAKey) {
@@ -433,18 +467,24 @@ TEST_P(signal_during_wait, PutsTheSettingsBackAndEndsByIt) {
     EXPECT_EQ(written, "");
 }
 
-// The signal's name without "SIG", real-time ones counted from the first.
+// The signal's name without "SIG", real-time ones counted from the first
+// that the C library hands out; those it keeps for itself by their numbers.
 std::string signal_name(int signal_number) {
+    if (signal_number < SIGRTMIN && sigabbrev_np(signal_number) == nullptr)
+        return "KeptByTheLibrary" + std::to_string(signal_number);
     if (signal_number == SIGRTMIN) return "RTMIN";
     if (signal_number > SIGRTMIN && signal_number <= SIGRTMAX) return "RTMINplus" + std::to_string(signal_number - SIGRTMIN);
     return sigabbrev_np(signal_number);
 }
 
 // Every signal that ends a process by default and can be caught, whoever
-// sends it: the terminal, a session manager, a timer, a fault, another program.
+// sends it: the terminal, a session manager, a timer, a fault, another
+// program; 32 and 33 are the real-time signals that the C library keeps for
+// itself, which any program can send all the same.
 INSTANTIATE_TEST_SUITE_P(EndingSignals, signal_during_wait, testing::Values(
     SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU,
-    SIGSTKFLT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX - 1),
+    SIGSTKFLT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, 32, 33, SIGRTMIN, SIGRTMIN + 1,
+    SIGRTMAX - 1),
     [](const testing::TestParamInfo<int>& tested) { return signal_name(tested.param); });
 
 // A signal that would not have ended the run does not end the wait either:
@@ -474,6 +514,69 @@ TEST_P(ignored_during_wait, StaysIgnored) {
     EXPECT_EQ(wait_for_end(program), 53);
     EXPECT_TRUE(same_settings(console.settings(), before));
 }
+
+// A run that leads its own session, as under script, xterm -e or ssh -t:
+// no shell can continue its process group, so the kernel discards a stop
+// sent to it. The settings put back for the stop are the wait's again, and
+// the run waits on for its key. strace shows that the signal has been
+// handled: its handler has returned.
+class stop_of_session_leader : public console_run, public testing::WithParamInterface<int> {};
+
+// The process that strace started as `tracer`, once it is there; -1 when
+// it does not come in time.
+int traced_by(int tracer) {
+    const std::string children = "/proc/" + std::to_string(tracer) + "/task/" + std::to_string(tracer) + "/children";
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        FILE* listed = std::fopen(children.c_str(), "r");
+        int child = -1;
+        if (listed != nullptr) {
+            if (std::fscanf(listed, "%d", &child) != 1) child = -1;
+            std::fclose(listed);
+        }
+        if (child > 0) return child;
+        std::this_thread::sleep_for(1ms);
+    }
+    return -1;
+}
+
+bool handled_in(const std::string& trace, int signal_number) {
+    const size_t arrived = trace.find("--- SIG" + signal_name(signal_number) + " ");
+    // rt_sigreturn, or sigreturn where a 32-bit handler returns without the
+    // signal's information.
+    return arrived != std::string::npos && trace.find("sigreturn(", arrived) != std::string::npos;
+}
+
+TEST_P(stop_of_session_leader, IsDiscardedAndTheWaitGoesOn) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
+    // The emulator stops its whole process for a stop that its program
+    // does not catch, where the kernel would discard it; and strace sees the
+    // emulator's handlers return, not the program's.
+    if (std::string(TALQUIRO_EMULATOR) != "") GTEST_SKIP() << "the emulator carries out the stop itself";
+    const int signal_number = GetParam();
+    const termios before = console.settings();
+    scratch_directory elsewhere;
+    const int program = launch(scratch, console.slave, console.slave, fileno(errors),
+                               {.tracing = {"-o", elsewhere.file("trace"), "-e", "trace=?rt_sigreturn,?sigreturn"}});
+    std::string shown = console.read_until(prompt);
+    shown += console.read_until_discarded();
+    const termios of_the_wait = console.settings();
+    ASSERT_FALSE(same_settings(of_the_wait, before)) << "the wait did not change the settings";
+    const int traced = traced_by(program);
+    ASSERT_GT(traced, 0);
+    ASSERT_EQ(kill(traced, signal_number), 0);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!handled_in(elsewhere.read("trace").value_or(""), signal_number) && still_running(program) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(handled_in(elsewhere.read("trace").value_or(""), signal_number)) << "the signal was not handled";
+    EXPECT_TRUE(same_settings(console.settings(), of_the_wait)) << "the wait goes on with echo and line mode";
+    expect_wait_for_a_key(program, shown, "the stop ended the wait");
+    EXPECT_TRUE(same_settings(console.settings(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(OrphanedGroup, stop_of_session_leader, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
+    [](const testing::TestParamInfo<int>& tested) { return signal_name(tested.param); });
 
 INSTANTIATE_TEST_SUITE_P(Signals, ignored_during_wait, testing::Values(
     ignored_case{SIGHUP, SIGHUP}, ignored_case{SIGUSR1, SIGUSR1}, ignored_case{SIGTSTP, SIGTSTP},
@@ -512,6 +615,8 @@ struct job_control_session {
     // terminal back and put the shell's settings back, as a shell does.
     // 'F': make the job the foreground and continue it ("fg").
     // 'B': continue it in the background ("bg").
+// 'T': take the terminal's foreground from the job without stopping it,
+// then continue it, as a careless program might.
     void say(char word) const { ASSERT_EQ(write(words, &word, 1), 1); }
 
     job_event next_event() const {
@@ -555,6 +660,9 @@ struct job_control_session {
             tcsetpgrp(terminal, job);
             kill(-job, SIGCONT);
         } else if (word == 'B') {
+            kill(-job, SIGCONT);
+        } else if (word == 'T') {
+            tcsetpgrp(terminal, getpgrp());
             kill(-job, SIGCONT);
         } else if (word == 'W') {
             job_event event{0, {}};
@@ -654,6 +762,28 @@ INSTANTIATE_TEST_SUITE_P(JobControl, stop_during_wait, testing::Values(
         return signal_name(tested.param.signal_number) +
                (tested.param.continued_in_foreground ? "ThenForeground" : "ThenBackground");
     });
+
+// The foreground taken from the run during the wait without a stop, then a
+// continuing: the run ends its wait as one continued in the background, and
+// puts back the settings that nobody else has replaced. Its end proves that
+// the continuing arrived.
+TEST_F(console_run, ForegroundTakenWithoutAStopEndsTheWaitWithTheSettingsBack) {
+    const termios before = console.settings();
+    job_control_session session;
+    start_job(session, scratch, console.slave, fileno(errors));
+    std::string shown = console.read_until(prompt);
+    shown += console.read_until_discarded();
+    ASSERT_EQ(console.settings().c_lflag & ECHO, 0u) << "the wait did not begin";
+    session.say('T');
+    session.say('W');
+    const job_event ended = session.next_event();
+    ASSERT_NE(ended.status, -1) << "the run did not end";
+    EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 53);
+    EXPECT_TRUE(same_settings(ended.settings, before)) << "the terminal was left as the wait set it";
+    shown += console.read_for(100ms);
+    EXPECT_EQ(without_addresses(shown), location_report("File not found") + prompt + "\r\n");
+    EXPECT_EQ(read_file(errors), "");
+}
 
 // Each call that the run makes on the terminal (the console test, the
 // settings, the writes, the discarding and the wait) answers once as

@@ -210,9 +210,10 @@ TEST(LockOnTheResultFile, ReleasedDuringTheWaitLetsTheRunWrite) {
     expect_success(scratch, finish(started));
 }
 
-// The pauses between the attempts vary, so that they do not fall in step
-// with a program that takes its lock again at a fixed rhythm, and still add
-// up to a second; two runs pause differently. strace shows each pause.
+// The pauses between the attempts are drawn afresh, so that the attempts'
+// times wander and never fall in step with a program that takes its lock
+// again at a fixed rhythm, and they last a second in all, as the clock
+// counts it; two runs pause differently. strace shows each pause.
 std::vector<long long> pauses_in(const std::string& trace) {
     std::vector<long long> pauses;
     size_t start = 0;
@@ -226,7 +227,7 @@ std::vector<long long> pauses_in(const std::string& trace) {
     return pauses;
 }
 
-TEST(LockOnTheResultFile, AttemptsPauseUnevenlyForASecondInAll) {
+TEST(LockOnTheResultFile, AttemptsWanderForASecondInAll) {
     if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
     std::vector<std::vector<long long>> pauses_of_runs;
     for (int each = 0; each < 2; ++each) {
@@ -241,15 +242,26 @@ TEST(LockOnTheResultFile, AttemptsPauseUnevenlyForASecondInAll) {
         let_go(holder);
         expect_failure(run, "Permission denied", 70);
         const std::vector<long long> pauses = pauses_in(elsewhere.read("trace").value_or(""));
-        ASSERT_EQ(pauses.size(), 20u);
+        ASSERT_GE(pauses.size(), 15u);
+        ASSERT_LE(pauses.size(), 34u);
         long long total = 0;
-        for (const long long pause : pauses) {
-            total += pause;
-            EXPECT_GE(pause, 30'000'000);
-            EXPECT_LE(pause, 70'000'000);
+        for (size_t i = 0; i < pauses.size(); ++i) {
+            total += pauses[i];
+            // The last pause ends with the second, however short that leaves it.
+            if (i + 1 < pauses.size()) {
+                EXPECT_GE(pauses[i], 30'000'000);
+            }
+            EXPECT_LE(pauses[i], 70'000'000);
         }
-        EXPECT_EQ(total, 1'000'000'000);
-        EXPECT_NE(std::set<long long>(pauses.begin(), pauses.end()).size(), 1u) << "every pause is alike";
+        // The second is counted on the clock, attempts and pauses together;
+        // the attempts under strace take a few milliseconds each at most.
+        EXPECT_LE(total, 1'001'000'000);  // the clock counts whole milliseconds
+        EXPECT_GE(total, 800'000'000);
+        // Two pauses that always made up the same time would bring every
+        // second attempt back onto one grid.
+        std::set<long long> pairs;
+        for (size_t i = 0; i + 1 < pauses.size(); i += 2) pairs.insert(pauses[i] + pauses[i + 1]);
+        EXPECT_GT(pairs.size(), 1u) << "every second attempt falls on a grid";
         pauses_of_runs.push_back(pauses);
     }
     EXPECT_NE(pauses_of_runs[0], pauses_of_runs[1]);

@@ -268,21 +268,6 @@ outcome create_empty(const char* name, file_identity& made) {
     return close_file(registers.ax);
 }
 
-// The BIOS's count of timer ticks since midnight, about 18.2 a second, as
-// milliseconds: 54.9 a tick, taken as 55.
-uint32_t clock_ms() {
-    uint32_t ticks = 0;
-    __asm__ volatile("pushw %%es\n\t"
-                     "movw $0x40, %%ax\n\t"
-                     "movw %%ax, %%es\n\t"
-                     "movl %%es:0x6C, %0\n\t"
-                     "popw %%es"
-                     : "=r"(ticks)
-                     :
-                     : "ax");
-    return ticks * 55;
-}
-
 // DOS gives no read that waits for a time: a device is read as it is.
 outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered, uint32_t) {
     delivered = 0;

@@ -133,6 +133,28 @@ uint32_t varying_seed() {
     return ticks ^ static_cast<uint32_t>(program_segment()) << 16;
 }
 
+// The ticks since midnight as milliseconds, 54.92 to a tick (55 less a
+// thirteenth; the timer gives 18.2065 ticks a second). A day's ticks are
+// added while the BIOS's flag says that midnight has passed, so that a retry
+// under way then still sees its time go on; DOS clears the flag only when a
+// program asks it for the time.
+uint32_t clock_ms() {
+    uint32_t ticks = 0;
+    uint8_t midnight_passed = 0;
+    __asm__ volatile("pushw %%es\n\t"
+                     "movw $0x40, %%ax\n\t"
+                     "movw %%ax, %%es\n\t"
+                     "movl %%es:0x6C, %0\n\t"
+                     "movb %%es:0x70, %1\n\t"
+                     "popw %%es"
+                     : "=r"(ticks), "=q"(midnight_passed)
+                     :
+                     : "ax");
+    constexpr uint32_t ticks_in_a_day = 0x1800B0;
+    if (midnight_passed != 0) ticks += ticks_in_a_day;
+    return ticks * 55 - ticks / 13;
+}
+
 // Waits at least that long and at most one tick of about 55 ms more: the
 // first tick may come at once, so one more than the time needs is waited
 // for. Tick changes are counted, not tick values, so that midnight changes

@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -43,6 +46,30 @@ bool ends_by_default(int signal_number) {
            (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX);
 }
 
+// The kernel's real-time signals below the first that the C library hands
+// out (32 and 33 with glibc) are kept by the C library for itself: it tells
+// and changes their treatment for nobody, and they end the process by
+// default like any other. Their treatment is therefore asked and changed
+// of the kernel itself, in the kernel's own record of it.
+constexpr int first_kernel_real_time_signal = 32;
+
+bool kept_by_the_library(int signal_number) {
+    return signal_number >= first_kernel_real_time_signal && signal_number < SIGRTMIN;
+}
+
+struct kernel_treatment {
+    void (*handler)(int);
+    unsigned long flags;
+    void (*restorer)();
+    uint64_t mask;  // bit n - 1 for signal n
+};
+
+bool kernel_treat(int signal_number, const kernel_treatment* treatment, kernel_treatment* before) {
+    return syscall(SYS_rt_sigaction, signal_number, treatment, before, sizeof(uint64_t)) == 0;
+}
+
+uint64_t kernel_bit(int signal_number) { return uint64_t{1} << (signal_number - 1); }
+
 bool stops_by_default(int signal_number) {
     return listed(std::begin(stopping_signals), std::end(stopping_signals), signal_number);
 }
@@ -54,6 +81,7 @@ bool stops_by_default(int signal_number) {
 termios settings_to_restore{};
 termios settings_of_the_wait{};
 struct sigaction treatment_before[NSIG]{};
+kernel_treatment kernel_treatment_before[NSIG]{};
 bool caught[NSIG]{};
 sigset_t signals_handled;
 struct sigaction catching_stops {};
@@ -72,13 +100,42 @@ bool in_foreground_of(int handle) {
     return foreground != -1 && foreground == getpgrp();
 }
 
-// The settings are the terminal's business only while the run is its
-// foreground; in the background the terminal belongs to others.
-void restore_if_foreground() {
-    if (in_foreground_of(STDIN_FILENO)) set_settings(settings_to_restore);
+bool same_settings(const termios& one, const termios& other) {
+    return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag && one.c_cflag == other.c_cflag &&
+           one.c_lflag == other.c_lflag && std::memcmp(one.c_cc, other.c_cc, sizeof one.c_cc) == 0;
+}
+
+// The terminal gets its usual settings back from the wait. In the
+// foreground they are the run's to set. Outside it they are put back only
+// while they are still those of the wait, as when another program took the
+// foreground without stopping the run: a shell that stops a job puts its
+// own settings in their place, and those stay. Changed from outside the
+// foreground with SIGTTOU held off, the terminal lets the change through
+// instead of stopping the run.
+void give_the_terminal_back() {
+    if (in_foreground_of(STDIN_FILENO)) {
+        set_settings(settings_to_restore);
+        return;
+    }
+    termios current{};
+    if (retry_interrupted([&] { return tcgetattr(STDIN_FILENO, &current); }) != 0 ||
+        !same_settings(current, settings_of_the_wait))
+        return;
+    sigset_t terminal_output;
+    sigemptyset(&terminal_output);
+    sigaddset(&terminal_output, SIGTTOU);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &terminal_output, &before);
+    set_settings(settings_to_restore);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void treat_as_usual(int signal_number) {
+    if (kept_by_the_library(signal_number)) {
+        const kernel_treatment usual{SIG_DFL, 0, nullptr, 0};
+        kernel_treat(signal_number, &usual, nullptr);
+        return;
+    }
     struct sigaction usual {};
     usual.sa_handler = SIG_DFL;
     sigemptyset(&usual.sa_mask);
@@ -98,22 +155,34 @@ void unblock(int signal_number) {
 // handle blocked, and make only async-signal-safe calls.
 
 // A signal that ends the process: the console gets its settings back, and
-// the signal then ends the process as it would have without the wait.
+// the signal then ends the process as it would have without the wait. One
+// that the C library keeps for itself, which the library neither raises nor
+// lets a program unblock, is sent to the process and takes effect as the
+// handler returns.
 extern "C" void restore_and_end(int signal_number) {
-    restore_if_foreground();
+    give_the_terminal_back();
     treat_as_usual(signal_number);
+    if (kept_by_the_library(signal_number)) {
+        kill(getpid(), signal_number);
+        return;
+    }
     raise(signal_number);
     unblock(signal_number);
 }
 
 // A signal that stops the process: the console gets its settings back while
-// the run is stopped, and the wait takes it up again once continued.
+// the run is stopped, and the wait takes it up again once continued. The
+// kernel discards the stop of a process group that no shell can continue,
+// as that of a run that leads its own session (under script, xterm -e or
+// ssh -t): such a run is still in the foreground here, and waits on with
+// the wait's settings.
 extern "C" void restore_and_stop(int signal_number) {
     const int number = errno;
-    restore_if_foreground();
+    give_the_terminal_back();
     treat_as_usual(signal_number);
     raise(signal_number);
     unblock(signal_number);
+    if (in_foreground_of(STDIN_FILENO)) set_settings(settings_of_the_wait);
     // Continued: the next stop is caught again.
     sigaction(signal_number, &catching_stops, nullptr);
     errno = number;
@@ -127,6 +196,27 @@ extern "C" void take_up_the_wait(int) {
     if (in_foreground_of(STDIN_FILENO)) set_settings(settings_of_the_wait);
     else continued_in_background = 1;
     errno = number;
+}
+
+// Catches the signals that the C library keeps for itself, where they would
+// end the process, with the treatment that the C library gave SIGCONT (which
+// is caught by now) as the model of the kernel's record: the same flags and
+// the same return from the handler.
+void catch_signals_kept_by_the_library() {
+    kernel_treatment model{};
+    if (!caught[SIGCONT] || !kernel_treat(SIGCONT, nullptr, &model)) return;
+    uint64_t held_off = model.mask;
+    for (int signal_number = first_kernel_real_time_signal; signal_number < SIGRTMIN; ++signal_number)
+        held_off |= kernel_bit(signal_number);
+    for (int signal_number = first_kernel_real_time_signal; signal_number < SIGRTMIN; ++signal_number) {
+        caught[signal_number] = false;
+        kernel_treatment& before = kernel_treatment_before[signal_number];
+        if (!kernel_treat(signal_number, nullptr, &before) || before.handler != SIG_DFL) continue;
+        kernel_treatment catching = model;
+        catching.handler = restore_and_end;
+        catching.mask = held_off;
+        caught[signal_number] = kernel_treat(signal_number, &catching, nullptr);
+    }
 }
 
 void (*handler_of(int signal_number))(int) {
@@ -156,24 +246,20 @@ void catch_signals() {
         if (stops_by_default(signal_number)) catching_stops = catching;
         caught[signal_number] = sigaction(signal_number, &catching, nullptr) == 0;
     }
+    catch_signals_kept_by_the_library();
 }
 
 // The signals handled are held off while their treatments are put back, so
 // that no handler runs on a treatment half restored.
 void release_signals() {
     sigprocmask(SIG_BLOCK, &signals_handled, nullptr);
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number)
-        if (caught[signal_number]) sigaction(signal_number, &treatment_before[signal_number], nullptr);
-}
-
-// Waits until the handle is ready for `events`; false when it never will
-// be, as on a terminal that has hung up. This is also how a handle whose
-// file description someone else made non-blocking is waited for: its
-// flags belong to every program that shares it and stay as they are.
-bool wait_until_ready(int handle, short events) {
-    pollfd watched{handle, events, 0};
-    const int ready = retry_interrupted([&] { return poll(&watched, 1, -1); });
-    return ready == 1 && (watched.revents & events) != 0;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (!caught[signal_number]) continue;
+        if (kept_by_the_library(signal_number))
+            kernel_treat(signal_number, &kernel_treatment_before[signal_number], nullptr);
+        else
+            sigaction(signal_number, &treatment_before[signal_number], nullptr);
+    }
 }
 
 bool would_block(ssize_t answer) { return answer < 0 && (errno == EAGAIN || errno == EWOULDBLOCK); }
@@ -199,12 +285,50 @@ void read_one_key() {
     }
 }
 
+int64_t monotonic_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// Standard output did not take the report's bytes within the wait, as a
+// pipe that its reader never empties: the rest of the run's output is given
+// up with them.
+bool output_given_up = false;
+
+// Waits until standard output has room for a byte, until the deadline;
+// false when it has none by then. A hang-up or an error counts as room: the
+// write then tells what happened. With room for one byte, a write of one
+// byte does not wait, unless another writer fills the room first. This is
+// also how a handle whose file description someone else made non-blocking
+// is waited for: its flags belong to every program that shares it and stay
+// as they are.
+bool room_for_output(int64_t deadline) {
+    for (;;) {
+        const int64_t left = deadline - monotonic_ms();
+        if (left < 0) return false;
+        pollfd watched{STDOUT_FILENO, POLLOUT, 0};
+        const int ready = poll(&watched, 1, static_cast<int>(left));
+        if (ready == 0) return false;
+        if (ready > 0 || errno != EINTR) return true;
+    }
+}
+
+// Each write of the report waits for standard output at most as long as a
+// write to a device waits for its partner, so that a reader that never
+// reads cannot hold the run.
 void write_bytes(const char* bytes, size_t count) {
+    if (output_given_up) return;
+    const int64_t deadline = monotonic_ms() + partner_wait_ms;
     for (size_t i = 0; i < count; ++i) {
         for (;;) {
+            if (!room_for_output(deadline)) {
+                output_given_up = true;
+                return;
+            }
             const ssize_t taken = retry_interrupted([&] { return write(STDOUT_FILENO, bytes + i, 1); });
             if (taken == 1) break;
-            if (would_block(taken) && wait_until_ready(STDOUT_FILENO, POLLOUT)) continue;
+            if (would_block(taken)) continue;
             // A console that refuses output, or a pipe that nobody reads any
             // more, has no one to tell.
             return;
@@ -279,7 +403,7 @@ void wait_for_key(const console_settings& usual, unsigned pause_ms) {
     // The settings first: a signal that arrives in between still finds them
     // put back. A signal held off meanwhile takes effect with the treatment
     // it had before the wait.
-    restore_if_foreground();
+    give_the_terminal_back();
     release_signals();
     sigprocmask(SIG_SETMASK, &mask_before_wait, nullptr);
 }

@@ -291,13 +291,6 @@ outcome create_empty(const char* name, file_identity& made) {
     return outcome::done;
 }
 
-uint32_t clock_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    // Only differences are taken, so the count may wrap.
-    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1'000'000);
-}
-
 outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered, uint32_t wait_until) {
     const int file = descriptor(handle);
     for (;;) {

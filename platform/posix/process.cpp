@@ -31,6 +31,12 @@ void pause_for(unsigned milliseconds) {
     retry_interrupted([&] { return nanosleep(&left, &left); });
 }
 
+uint32_t clock_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(now.tv_sec) * 1000u + static_cast<uint32_t>(now.tv_nsec / 1'000'000);
+}
+
 uint32_t varying_seed() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

@@ -18,6 +18,7 @@ constexpr DWORD virus_infected = 225;       // the file holds a virus or unwante
 constexpr DWORD cloud_provider_not_running = 362;  // the program that fetches a cloud file's data
 constexpr DWORD cloud_file_pinned = 392;    // an operation that a pinned cloud file does not allow
 constexpr DWORD cloud_file_access_denied = 395;
+constexpr DWORD no_such_device = 433;       // a device that the system does not have
 
 // A failure of the medium reads differently on a disk and on another device.
 struct system_error_outcome {
@@ -35,6 +36,8 @@ constexpr system_error_outcome system_error_table[] = {
     {ERROR_DIRECTORY, outcome::path_not_found, outcome::path_not_found},
     // Links that lead on and on, round a loop or past the system's limit.
     {ERROR_CANT_RESOLVE_FILENAME, outcome::path_not_found, outcome::path_not_found},
+    // A name that the volume cannot take, as one too long for it.
+    {ERROR_INVALID_NAME, outcome::path_not_found, outcome::path_not_found},
     {ERROR_SHARING_VIOLATION, outcome::sharing_refused, outcome::sharing_refused},
     {ERROR_LOCK_VIOLATION, outcome::sharing_refused, outcome::sharing_refused},
     {ERROR_SHARING_BUFFER_EXCEEDED, outcome::sharing_refused, outcome::sharing_refused},
@@ -50,6 +53,12 @@ constexpr system_error_outcome system_error_table[] = {
     {virus_infected, outcome::access_refused, outcome::access_refused},
     {cloud_file_pinned, outcome::access_refused, outcome::access_refused},
     {cloud_file_access_denied, outcome::access_refused, outcome::access_refused},
+    // The network share refuses the user's name or password.
+    {ERROR_LOGON_FAILURE, outcome::access_refused, outcome::access_refused},
+    // A file system or a device that refuses how the call asks for the file,
+    // or a driver in its way that refuses the buffer.
+    {ERROR_INVALID_PARAMETER, outcome::access_refused, outcome::access_refused},
+    {ERROR_NOACCESS, outcome::access_refused, outcome::access_refused},
     {ERROR_TOO_MANY_OPEN_FILES, outcome::no_free_handle, outcome::no_free_handle},
     {ERROR_CANNOT_MAKE, outcome::directory_full, outcome::directory_full},
     {ERROR_DISK_FULL, outcome::disk_full, outcome::disk_full},
@@ -58,6 +67,7 @@ constexpr system_error_outcome system_error_table[] = {
     {ERROR_WRITE_PROTECT, outcome::write_protected, outcome::write_protected},
     {ERROR_BAD_UNIT, outcome::no_such_unit, outcome::no_such_unit},
     {ERROR_DEV_NOT_EXIST, outcome::no_such_unit, outcome::no_such_unit},
+    {no_such_device, outcome::no_such_unit, outcome::no_such_unit},
     // The network share that held the file is no longer there.
     {ERROR_NETNAME_DELETED, outcome::no_such_unit, outcome::no_such_unit},
     {ERROR_OUT_OF_PAPER, outcome::out_of_paper, outcome::out_of_paper},
@@ -290,10 +300,6 @@ outcome create_empty(const char* name, file_identity& made) {
         made = identity_of(information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow);
     CloseHandle(created);
     return outcome::done;
-}
-
-uint32_t clock_ms() {
-    return GetTickCount();
 }
 
 outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered, uint32_t wait_until) {

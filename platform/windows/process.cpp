@@ -32,6 +32,21 @@ BOOL WINAPI end_run_on_console_event(DWORD) {
 
 }  // namespace
 
+// The start of the C and C++ run time, where the system would otherwise
+// hand the program over.
+extern "C" int mainCRTStartup();
+
+// The program's entry point (the link names it): the break handler is in
+// place before the run time starts, so that a break that comes while it
+// starts already ends the run with a break's status, never with 0. What
+// comes before this, the system's own loading of the program, is beyond
+// any program's reach. The system may enter with the stack aligned to 4
+// bytes only.
+extern "C" [[gnu::used, gnu::force_align_arg_pointer]] int talquiro_entry() {
+    SetConsoleCtrlHandler(end_run_on_console_event, TRUE);
+    return mainCRTStartup();
+}
+
 uint16_t system_version() {
     return 0xFFFF;
 }
@@ -64,6 +79,10 @@ void end_of_replacing(system_handle file) {
     ReleaseSRWLockExclusive(&replacing);
 }
 
+uint32_t clock_ms() {
+    return GetTickCount();
+}
+
 uint32_t varying_seed() {
     // Knuth's multiplicative constant spreads the process id over the bits
     // that the milliseconds since the system's start leave alike.
@@ -74,9 +93,9 @@ void prepare_process() {
     // A failing medium is answered to the call that met it, with no window
     // asking the user what to do: the failure report tells what happened.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    // For the whole run; the key wait puts a handler of its own before it.
-    // A process started with Ctrl-C ignored is not sent one, and stays so.
-    SetConsoleCtrlHandler(end_run_on_console_event, TRUE);
+    // The break handler is in place from the entry point on, for the whole
+    // run; the key wait puts a handler of its own before it. A process
+    // started with Ctrl-C ignored is not sent one, and stays so.
     constexpr DWORD handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     for (const DWORD which : handles) {
         const HANDLE handle = GetStdHandle(which);

@@ -1,7 +1,9 @@
 // A process for the break tests to end from the console: it readies itself
 // as talquiro does and says so on standard output; then it waits, or first
 // replaces a file slowly, as the run replaces the result file at its close.
-// Usage: talquiro_break_child [FILE]
+// Usage: talquiro_break_child [FILE | early]
+// With "early" it says so and waits while the C++ run time starts, before
+// main, for a break that must find the handler there already.
 
 #include <cstring>
 #include <windows.h>
@@ -15,11 +17,20 @@ void say(const char* text) {
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
 }
 
+// Runs as the run time starts, with the other static constructors.
+[[maybe_unused]] const bool waited_early = [] {
+    if (std::strstr(GetCommandLineA(), " early") != nullptr) {
+        say("early\n");
+        Sleep(20'000);
+    }
+    return true;
+}();
+
 }  // namespace
 
 int main(int argc, char** argv) {
     prepare_process();
-    if (argc == 2) {
+    if (argc == 2 && std::strcmp(argv[1], "early") != 0) {
         system_handle file = no_handle;
         file_facts facts{};
         if (open_existing(argv[1], file_access::writing, file, facts) != outcome::done) return 2;

@@ -203,6 +203,18 @@ TEST_F(console_break, EndsTheProcessWithTheStatusOfABreak) {
     EXPECT_EQ(rest_of_output(run), "");
 }
 
+// A break while the C++ run time starts, before the program's main: the
+// handler is there from the entry point on. The process says that it has
+// come so far before the break is sent.
+TEST_F(console_break, WhileTheRunTimeStartsEndsTheProcessWithTheStatusOfABreak) {
+    piped_run run = start_piped(TALQUIRO_BREAK_CHILD, "talquiro_break_child early", scratch.path);
+    std::string output;
+    ASSERT_TRUE(said(run, "early", output));
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+    EXPECT_EQ(status_at_end(run.process), break_status);
+    EXPECT_EQ(rest_of_output(run), "");
+}
+
 // A break that comes after the result file's cut waits for its close: the
 // file has its whole line, never less, and the run still ends as a break.
 TEST_F(console_break, DuringTheReplacingWaitsForTheWholeLine) {

@@ -60,6 +60,7 @@ constexpr step_refusal step_refusals[] = {
     {ERROR_FILENAME_EXCED_RANGE, "name too long", 76, 75, 76, 67, 67, 75, 75},
     {ERROR_DIRECTORY, "not a directory", 76, 75, 76, 67, 67, 75, 75},
     {ERROR_CANT_RESOLVE_FILENAME, "a loop of links", 76, 75, 76, 67, 67, 75, 75},
+    {ERROR_INVALID_NAME, "a name the volume cannot take", 76, 75, 76, 67, 67, 75, 75},
     {ERROR_SHARING_VIOLATION, "sharing violation", 70, 70, 70, 75, 70, 70, 70},
     {ERROR_LOCK_VIOLATION, "lock violation", 70, 70, 70, 75, 70, 70, 70},
     {ERROR_SHARING_BUFFER_EXCEEDED, "sharing buffer exceeded", 70, 70, 70, 75, 70, 70, 70},
@@ -74,13 +75,16 @@ constexpr step_refusal step_refusals[] = {
     {225, "virus infected", 75, 75, 75, 75, 75, 75, 75},
     {392, "pinned cloud file", 75, 75, 75, 75, 75, 75, 75},
     {395, "cloud file access denied", 75, 75, 75, 75, 75, 75, 75},
+    {ERROR_LOGON_FAILURE, "network logon refused", 75, 75, 75, 75, 75, 75, 75},
+    {ERROR_INVALID_PARAMETER, "invalid parameter", 75, 75, 75, 75, 75, 75, 75},
+    {ERROR_NOACCESS, "buffer refused", 75, 75, 75, 75, 75, 75, 75},
     {ERROR_TOO_MANY_OPEN_FILES, "no free handle", 67, 75, 67, 67, 67, 75, 75},
     {ERROR_CANNOT_MAKE, "directory full", 53, 75, 67, 67, 67, 75, 75},
     {ERROR_DISK_FULL, "disk full", 53, 75, 67, 67, 67, 61, 75},
     {ERROR_HANDLE_DISK_FULL, "handle disk full", 53, 75, 67, 67, 67, 61, 75},
     {1295, "quota exceeded", 53, 75, 67, 67, 67, 61, 75},
     // A code the table does not know is any other refusal.
-    {ERROR_INVALID_PARAMETER, "invalid parameter", 53, 75, 67, 67, 67, 75, 75},
+    {ERROR_INVALID_FUNCTION, "a code without a row", 53, 75, 67, 67, 67, 75, 75},
 };
 
 TEST(SystemErrors, RefusalsGiveTheFailureOfTheirStep) {
@@ -113,6 +117,7 @@ constexpr device_refusal device_refusals[] = {
     {ERROR_WRITE_PROTECT, "write-protected", 70, 70},
     {ERROR_BAD_UNIT, "no such unit", 68, 68},
     {ERROR_DEV_NOT_EXIST, "device gone", 68, 68},
+    {433, "no such device", 68, 68},
     {ERROR_NETNAME_DELETED, "network name gone", 68, 68},
     {ERROR_OUT_OF_PAPER, "out of paper", 27, 27},
     {ERROR_WRITE_FAULT, "write fault", 25, 25},
@@ -164,7 +169,7 @@ TEST(SystemErrors, LockRefusalsAreSharingRefusalsOrNoLockAtAll) {
         {ERROR_INVALID_FUNCTION, outcome::done},
         {ERROR_ACCESS_DENIED, outcome::access_refused},
         {ERROR_NETNAME_DELETED, outcome::no_such_unit},
-        {ERROR_INVALID_PARAMETER, outcome::other},
+        {ERROR_INVALID_PARAMETER, outcome::access_refused},
     };
     for (const auto& refusal : cases) {
         SCOPED_TRACE(refusal.code);
