@@ -3,14 +3,16 @@
 // in 128 bits and rounded once, to nearest, ties to even, by the one rounding
 // routine of its destination format. Only 32- and 64-bit integer operations
 // that a compiler expands inline on every target take part: the products are
-// built from 32-bit halves and the quotients from 32-bit divisions or one bit
-// at a time, so that no run-time helper and no floating-point unit is needed.
+// built from 32-bit halves and the quotients from divisions of 64 by 32 bits
+// (numbers/word_division.h) or one bit at a time, so that no run-time helper
+// and no floating-point unit is needed.
 
 #include <bit>
 #include <cassert>
 #include <cstdint>
 
 #include "numbers/extended_integer.h"
+#include "numbers/word_division.h"
 
 namespace integer_bits {
 namespace {
@@ -233,33 +235,20 @@ bool smaller_magnitude(const unpacked& a, const unpacked& b) {
     return a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
 }
 
-// Requires divisor_top in [2^(divisor_bits - 1), 2^divisor_bits), of 16 or
-// 24 bits. The quotient n × 2^32 / divisor_top, below 2^(97 - divisor_bits),
-// in digits of 32 - divisor_bits bits by 32-bit divisions, with the
-// remainder jammed into its lowest bit: its bit 127 is that of
-// 2^(exponent + divisor_bits + 31) for the quotient of significands of
-// exponents that differ by `exponent`.
-template <int divisor_bits>
+// Requires divisor_top with its top bit set. The quotient n × 2^64 /
+// divisor_top, below 2^97, in four 32-bit digits, with the remainder jammed
+// into its lowest bit: for the quotient of significands whose exponents
+// differ by `exponent`, of a divisor whose low 32 bits are zero, its bit 127
+// is that of 2^(exponent + 31).
 wide short_quotient(uint64_t n, uint32_t divisor_top) {
-    constexpr int digit_bits = 32 - divisor_bits;
-    constexpr uint32_t digit_mask = (uint32_t{1} << digit_bits) - 1;
-    // n in three words, the last one the 2^32 it is multiplied by; no digit
-    // straddles two words.
-    const uint32_t words[3] = {static_cast<uint32_t>(n >> 32), static_cast<uint32_t>(n), 0};
-    // The quotient's 96 bits, in three words from the top.
-    uint32_t high = 0, middle = 0, low = 0;
     uint32_t remainder = 0;
-    for (int position = 0; position < 96; position += digit_bits) {
-        const uint32_t next = words[position / 32] >> (32 - digit_bits - position % 32) & digit_mask;
-        // remainder < divisor_top: the partial dividend fits 32 bits.
-        const uint32_t partial = remainder << digit_bits | next;
-        const uint32_t q = partial / divisor_top;
-        remainder = partial - q * divisor_top;
-        high = high << digit_bits | middle >> (32 - digit_bits);
-        middle = middle << digit_bits | low >> (32 - digit_bits);
-        low = low << digit_bits | q;
-    }
-    return {high, static_cast<uint64_t>(middle) << 32 | low | (remainder != 0 ? 1u : 0u)};
+    // Both top bits set: the first digit is 0 or 1.
+    const uint32_t first = divided_word(remainder, static_cast<uint32_t>(n >> 32), divisor_top);
+    const uint32_t second = divided_word(remainder, static_cast<uint32_t>(n), divisor_top);
+    const uint32_t third = divided_word(remainder, 0, divisor_top);
+    const uint32_t fourth = divided_word(remainder, 0, divisor_top);
+    return {static_cast<uint64_t>(first) << 32 | second,
+            static_cast<uint64_t>(third) << 32 | fourth | (remainder != 0 ? 1u : 0u)};
 }
 
 // Requires n and d with their top bits set. The quotient n / d, one bit at
@@ -294,10 +283,7 @@ int16_t index_out_of_range() {
 // The integer arithmetic has no settings: every operation rounds as they say.
 void set_arithmetic_settings() {}
 
-extended_bits load_double(uint64_t double_bits) {
-    return loaded<double_format>((double_bits >> 63) != 0, static_cast<int32_t>(double_bits >> 52 & 0x7FF),
-                  double_bits & 0xFFFFFFFFFFFFF);
-}
+extended_bits load_double(uint64_t double_bits) { return extended_of_double(double_bits); }
 
 extended_bits load_single(uint32_t single_bits) {
     return loaded<single_format>((single_bits >> 31) != 0, static_cast<int32_t>(single_bits >> 23 & 0xFF),
@@ -347,16 +333,11 @@ extended_bits divide(extended_bits a, extended_bits b) {
     const unpacked divisor = unpack(b);
     const int32_t exponent = dividend.exponent - divisor.exponent;
     // The divisors of the conversion have few significant bits: 10, 100,
-    // 1000 and 10^6 at most 16, which take six 32-bit divisions, and 10^9
-    // and every single at most 24, which take twelve.
-    if ((divisor.significand & 0xFFFFFFFFFFFF) == 0) {
-        const uint32_t divisor_top = static_cast<uint32_t>(divisor.significand >> 48);
-        return rounded_extended(negative, exponent + 47, short_quotient<16>(dividend.significand, divisor_top));
-    }
-    if ((divisor.significand & 0xFFFFFFFFFF) == 0) {
-        const uint32_t divisor_top = static_cast<uint32_t>(divisor.significand >> 40);
-        return rounded_extended(negative, exponent + 55, short_quotient<24>(dividend.significand, divisor_top));
-    }
+    // 1000, 10^6, 10^9 and every single at most 32, which take four 32-bit
+    // divisions.
+    if (static_cast<uint32_t>(divisor.significand) == 0)
+        return rounded_extended(negative, exponent + 31,
+                                short_quotient(dividend.significand, static_cast<uint32_t>(divisor.significand >> 32)));
     const bool below_one = dividend.significand < divisor.significand;
     return rounded_extended(negative, below_one ? exponent - 1 : exponent,
                             long_quotient(dividend.significand, divisor.significand));
