@@ -10,6 +10,7 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <utility>
 
 #include "numbers/extended_integer.h"
 #include "numbers/word_division.h"
@@ -172,11 +173,18 @@ template <const binary_format& format, int sign_position>
 uint64_t rounded_binary(extended_bits x) {
     const uint64_t sign = is_negative(x) ? uint64_t{1} << sign_position : 0;
     if (is_zero(x)) return sign;
+    constexpr int fraction_bits = format.precision - 1;
+    constexpr uint64_t fraction_mask = (uint64_t{1} << fraction_bits) - 1;
+    // A normal value of the format whose significand it holds whole, as
+    // most of the conversion's stores are, is stored as it is.
+    constexpr uint64_t below_precision = (uint64_t{1} << (64 - format.precision)) - 1;
+    const int32_t field = (x.sign_exponent & exponent_field) - extended_bias + format.max_exponent;
+    if ((x.significand & below_precision) == 0 && field >= 1 && field <= 2 * format.max_exponent)
+        return sign | static_cast<uint64_t>(field) << fraction_bits |
+               (x.significand >> (64 - format.precision) & fraction_mask);
     const unpacked u = unpack(x);
     const rounded r = round_to<format>(u.exponent, {u.significand, 0});
-    constexpr int fraction_bits = format.precision - 1;
-    const uint64_t fraction = r.significand & ((uint64_t{1} << fraction_bits) - 1);
-    return sign | static_cast<uint64_t>(r.field) << fraction_bits | fraction;
+    return sign | static_cast<uint64_t>(r.field) << fraction_bits | (r.significand & fraction_mask);
 }
 
 // The exact extended value of a double or single with these fields.
@@ -194,16 +202,21 @@ extended_bits loaded(bool negative, int32_t field, uint64_t fraction) {
     return packed_normal(negative, field - format.max_exponent, significand);
 }
 
-// The 128-bit product of two 64-bit numbers, from four of 32 by 32 bits.
+// The 128-bit product of two 64-bit numbers, from four of 32 by 32 bits, or
+// from two where either has 32 significant bits at most, as the
+// conversion's constants and its whole numbers below 2^32 have.
 wide product(uint64_t a, uint64_t b) {
+    if (static_cast<uint32_t>(a) == 0) std::swap(a, b);
     const uint64_t a_low = static_cast<uint32_t>(a);
     const uint64_t a_high = a >> 32;
     const uint64_t b_low = static_cast<uint32_t>(b);
     const uint64_t b_high = b >> 32;
-    const uint64_t low_low = a_low * b_low;
     const uint64_t low_high = a_low * b_high;
-    const uint64_t high_low = a_high * b_low;
     const uint64_t high_high = a_high * b_high;
+    if (b_low == 0)
+        return {high_high + (low_high >> 32), low_high << 32};
+    const uint64_t low_low = a_low * b_low;
+    const uint64_t high_low = a_high * b_low;
     // Below 3 × 2^32: no carry is lost.
     const uint64_t middle = (low_low >> 32) + static_cast<uint32_t>(low_high) + static_cast<uint32_t>(high_low);
     return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),

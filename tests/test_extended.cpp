@@ -117,15 +117,24 @@ TEST(Operations, ProductsAndQuotientsRoundOnceAtEveryBoundary) {
          {0x8000000100000002, 0x3FFF}},
         {"(2 - 2^-63)^2 = 4 - 2^-61 + 2^-126, one binade up",
          (load(2.0) - 0x1p-63) * (load(2.0) - 0x1p-63), {0xFFFFFFFFFFFFFFFE, 0x4000}},
-        // Divisors of 17 to 24 significant bits, 10^9 and the singles, take
-        // twelve 32-bit divisions.
+        // Divisors of at most 32 significant bits, 10^9 and the singles
+        // among them, take the short division in 32-bit digits.
         {"1 / 10^9", load(1.0) / 1e9, {0x89705F4136B4A597, 0x3FE1}},
         {"(2 - 2^-63) / 10^9", (load(2.0) - 0x1p-63) / 1e9, {0x89705F4136B4A597, 0x3FE2}},
         {"12345678901 / 10^9", load(12345678901.0) / 1e9, {0xC587E6996B654294, 0x4002}},
         {"1 / (2 - 2^-23), the largest single significand: the sticky bits round down",
          load(1.0) / load(0x1.fffffep0f), {0x8000008000008000, 0x3FFE}},
         {"-3 / (1 + 2^-23)", load(-3.0) / load(0x1.000002p0f), {0xBFFFFE8000030000, 0xC000}},
-        // Divisors of more than 24 significant bits take the long division.
+        // 25 to 32 significant bits: the short division's widest divisors,
+        // its first digit 1 or 0, and the remainder's sticky bit.
+        {"1 / (2^32 - 1)", load(1.0) / load_integer(0xFFFFFFFF), {0x8000000080000001, 0x3FDF}},
+        {"-5 / 4294967291", load(-5.0) / load_integer(4294967291), {0xA000000320000010, 0xBFE1}},
+        {"(2 - 2^-63) / (1 + 2^-31)", (load(2.0) - 0x1p-63) / (load(1.0) + 0x1p-31), {0xFFFFFFFE00000003, 0x3FFF}},
+        {"(1 + 2^-63) / (1 + 2^-31)", one_and_ulp / (load(1.0) + 0x1p-31), {0xFFFFFFFE00000006, 0x3FFE}},
+        {"1 / (2 - 2^-31)", load(1.0) / (load(2.0) - 0x1p-31), {0x8000000080000001, 0x3FFE}},
+        {"(2 - 2^-63) / (2 - 2^-31): the sticky bits round down", (load(2.0) - 0x1p-63) / (load(2.0) - 0x1p-31),
+         {0x8000000080000000, 0x3FFF}},
+        // Divisors of more than 32 significant bits take the long division.
         {"1 / (1 + 2^-40)", load(1.0) / (load(1.0) + 0x1p-40), {0xFFFFFFFFFF000000, 0x3FFE}},
         {"-3 / (1 + 2^-40)", load(-3.0) / (load(1.0) + 0x1p-40), {0xBFFFFFFFFF400000, 0xC000}},
         {"(2 - 2^-63) / (1 + 2^-63)", (load(2.0) - 0x1p-63) / one_and_ulp, {0xFFFFFFFFFFFFFFFD, 0x3FFF}},
