@@ -271,6 +271,10 @@ TEST(Store, RoundsOnceAlsoToSubnormals) {
         {"minus 2^-1076 keeps its sign", load(-0x1p-1074) / 4, bits_of(-0.0)},
         {"1 + 2^-53 + 2^-63 in the normal range", load(1.0) + 0x1p-53 + 0x1p-63, bits_of(0x1.0000000000001p0)},
         {"1 + 2^-53 is a tie to the even 1", load(1.0) + 0x1p-53, bits_of(1.0)},
+        // Held whole by the format's significand, yet below its smallest
+        // normal value: a subnormal, not a normal one packed as it is.
+        {"1.5 × 2^-1023 is exactly subnormal", load(0x1.8p-1022) / 2, 0x000C000000000000},
+        {"the smallest normal double is stored as it is", load(0x1p-1022), bits_of(0x1p-1022)},
     };
     for (const auto& c : doubles) EXPECT_EQ(bits_of(store_double(c.value)), c.stored) << c.name;
 
@@ -284,6 +288,8 @@ TEST(Store, RoundsOnceAlsoToSubnormals) {
         {"2^-145 (1 + 2^-5 + 2^-40): five bits left", load(0x1p-145) * (load(0x1.08p0) + 0x1p-40),
          bits_of(0x1.1p-145f)},
         {"1 + 2^-24 + 2^-60 in the normal range", load(1.0) + 0x1p-24 + 0x1p-60, bits_of(0x1.000002p0f)},
+        {"2^-127 is exactly subnormal", load(0x1p-127), 0x00400000},
+        {"the smallest normal single is stored as it is", load(0x1p-126), bits_of(0x1p-126f)},
     };
     for (const auto& c : singles) EXPECT_EQ(bits_of(store_single(c.value)), c.stored) << c.name;
 }
