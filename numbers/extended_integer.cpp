@@ -107,7 +107,7 @@ wide shifted_right_jamming(wide x, int32_t count) {
 // overflow and returns zero. The format is a constant of each call, so that
 // its shifts are too.
 template <const binary_format& format>
-rounded round_to(int32_t exponent, wide x) {
+[[gnu::noinline]] rounded round_to(int32_t exponent, wide x) {
     assert((x.high | x.low) != 0);
     if (x.high == 0) {
         x = {x.low, 0};
@@ -152,14 +152,31 @@ rounded round_to(int32_t exponent, wide x) {
 }
 
 // The result of an operation: sign, and the exact magnitude as for round_to.
-extended_bits rounded_extended(bool negative, int32_t exponent, wide x) {
-    // A result of 64 bits at most in the normal range is exact as it is:
-    // most of the conversion's are.
-    if (x.low == 0 && x.high != 0) {
+[[gnu::always_inline]] inline extended_bits rounded_extended(bool negative, int32_t exponent, wide x) {
+    // A leading one in the high word, where the products, the quotients and
+    // most sums and differences have it, and a result in the normal range,
+    // where the last place is that of the high word's lowest bit: the low
+    // word is what rounding drops. The other results take round_to.
+    if (x.high != 0) {
         const int lead = std::countl_zero(x.high);
         const int32_t normalised = exponent - lead;
-        if (normalised >= extended_format.min_exponent && normalised <= extended_format.max_exponent)
-            return packed_normal(negative, normalised, x.high << lead);
+        if (normalised >= extended_format.min_exponent && normalised < extended_format.max_exponent) {
+            uint64_t significand = x.high;
+            uint64_t dropped = x.low;
+            if (lead != 0) {
+                significand = x.high << lead | x.low >> (64 - lead);
+                dropped = x.low << lead;
+            }
+            int32_t rounded_exponent = normalised;
+            if (dropped > top_bit || (dropped == top_bit && (significand & 1) != 0)) {
+                // A carry out of the last bit gives the next power of two.
+                if (++significand == 0) {
+                    significand = top_bit;
+                    ++rounded_exponent;
+                }
+            }
+            return packed_normal(negative, rounded_exponent, significand);
+        }
     }
     const rounded r = round_to<extended_format>(exponent, x);
     const uint16_t sign = negative ? sign_bit : uint16_t{0};
@@ -248,20 +265,27 @@ bool smaller_magnitude(const unpacked& a, const unpacked& b) {
     return a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
 }
 
-// Requires divisor_top with its top bit set. The quotient n × 2^64 /
-// divisor_top, below 2^97, in four 32-bit digits, with the remainder jammed
-// into its lowest bit: for the quotient of significands whose exponents
-// differ by `exponent`, of a divisor whose low 32 bits are zero, its bit 127
-// is that of 2^(exponent + 31).
+// Requires n and divisor_top with their top bits set. The quotient n / d of
+// the divisor d = divisor_top × 2^32, in three 32-bit digits from its
+// leading one, with the remainder jammed into the lowest bit, as
+// long_quotient gives it: the leading one is that of 2^0, or of 2^-1 where
+// n < d.
 wide short_quotient(uint64_t n, uint32_t divisor_top) {
-    uint32_t remainder = 0;
-    // Both top bits set: the first digit is 0 or 1.
-    const uint32_t first = divided_word(remainder, static_cast<uint32_t>(n >> 32), divisor_top);
-    const uint32_t second = divided_word(remainder, static_cast<uint32_t>(n), divisor_top);
+    uint32_t high = static_cast<uint32_t>(n >> 32);
+    uint32_t low = static_cast<uint32_t>(n);
+    uint32_t below = 0;
+    // n >= d: halved, so that the first digit is not 0 or 1 but 32 bits.
+    if (high >= divisor_top) {
+        below = low << 31;
+        low = high << 31 | low >> 1;
+        high >>= 1;
+    }
+    uint32_t remainder = high;
+    const uint32_t first = divided_word(remainder, low, divisor_top);
+    const uint32_t second = divided_word(remainder, below, divisor_top);
     const uint32_t third = divided_word(remainder, 0, divisor_top);
-    const uint32_t fourth = divided_word(remainder, 0, divisor_top);
     return {static_cast<uint64_t>(first) << 32 | second,
-            static_cast<uint64_t>(third) << 32 | fourth | (remainder != 0 ? 1u : 0u)};
+            static_cast<uint64_t>(third) << 32 | (remainder != 0 ? 1u : 0u)};
 }
 
 // Requires n and d with their top bits set. The quotient n / d, one bit at
@@ -330,7 +354,15 @@ extended_bits multiply(extended_bits a, extended_bits b) {
     if (is_zero(a) || is_zero(b)) return signed_zero(negative);
     const unpacked left = unpack(a);
     const unpacked right = unpack(b);
-    return rounded_extended(negative, left.exponent + right.exponent + 1, product(left.significand, right.significand));
+    wide x = product(left.significand, right.significand);
+    int32_t exponent = left.exponent + right.exponent + 1;
+    // Two significands of 64 bits give a leading one at bit 127 or 126:
+    // moved to the top here, by a shift of one.
+    if ((x.high & top_bit) == 0) {
+        x = {x.high << 1 | x.low >> 63, x.low << 1};
+        --exponent;
+    }
+    return rounded_extended(negative, exponent, x);
 }
 
 extended_bits divide(extended_bits a, extended_bits b) {
@@ -345,15 +377,14 @@ extended_bits divide(extended_bits a, extended_bits b) {
     const unpacked dividend = unpack(a);
     const unpacked divisor = unpack(b);
     const int32_t exponent = dividend.exponent - divisor.exponent;
-    // The divisors of the conversion have few significant bits: 10, 100,
-    // 1000, 10^6, 10^9 and every single at most 32, which take four 32-bit
-    // divisions.
-    if (static_cast<uint32_t>(divisor.significand) == 0)
-        return rounded_extended(negative, exponent + 31,
-                                short_quotient(dividend.significand, static_cast<uint32_t>(divisor.significand >> 32)));
     const bool below_one = dividend.significand < divisor.significand;
-    return rounded_extended(negative, below_one ? exponent - 1 : exponent,
-                            long_quotient(dividend.significand, divisor.significand));
+    // The divisors of the conversion have few significant bits: 10, 100,
+    // 1000, 10^6, 10^9 and every single at most 32, which take three 32-bit
+    // divisions.
+    const wide quotient = static_cast<uint32_t>(divisor.significand) == 0
+                              ? short_quotient(dividend.significand, static_cast<uint32_t>(divisor.significand >> 32))
+                              : long_quotient(dividend.significand, divisor.significand);
+    return rounded_extended(negative, below_one ? exponent - 1 : exponent, quotient);
 }
 
 extended_bits floor_value(extended_bits x) {
