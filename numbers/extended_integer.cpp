@@ -204,21 +204,6 @@ uint64_t rounded_binary(extended_bits x) {
     return sign | static_cast<uint64_t>(r.field) << fraction_bits | (r.significand & fraction_mask);
 }
 
-// The exact extended value of a double or single with these fields.
-template <const binary_format& format>
-extended_bits loaded(bool negative, int32_t field, uint64_t fraction) {
-    constexpr int fraction_bits = format.precision - 1;
-    if (field == 0) {
-        if (fraction == 0) return signed_zero(negative);
-        // A subnormal value: fraction × 2^(min_exponent - fraction_bits).
-        const int lead = std::countl_zero(fraction);
-        return packed_normal(negative, format.min_exponent - fraction_bits + (63 - lead), fraction << lead);
-    }
-    assert(field != 2 * format.max_exponent + 1);
-    const uint64_t significand = (fraction | uint64_t{1} << fraction_bits) << (64 - format.precision);
-    return packed_normal(negative, field - format.max_exponent, significand);
-}
-
 // The 128-bit product of two 64-bit numbers, from four of 32 by 32 bits, or
 // from two where either has 32 significant bits at most, as the
 // conversion's constants and its whole numbers below 2^32 have.
@@ -322,10 +307,7 @@ void set_arithmetic_settings() {}
 
 extended_bits load_double(uint64_t double_bits) { return extended_of_double(double_bits); }
 
-extended_bits load_single(uint32_t single_bits) {
-    return loaded<single_format>((single_bits >> 31) != 0, static_cast<int32_t>(single_bits >> 23 & 0xFF),
-                  single_bits & 0x7FFFFF);
-}
+extended_bits load_single(uint32_t single_bits) { return extended_of_single(single_bits); }
 
 extended_bits load_integer(uint64_t value) {
     if (value == 0) return signed_zero(false);
@@ -337,11 +319,11 @@ extended_bits add(extended_bits a, extended_bits b) {
     // A zero adds nothing; two zeros are minus zero only when both are.
     if (is_zero(b)) return is_zero(a) ? signed_zero(is_negative(a) && is_negative(b)) : a;
     if (is_zero(a)) return b;
-    const unpacked left = unpack(a);
-    const unpacked right = unpack(b);
-    const bool opposite = left.negative != right.negative;
-    if (smaller_magnitude(left, right)) return added(right, left, opposite);
-    return added(left, right, opposite);
+    unpacked larger = unpack(a);
+    unpacked smaller = unpack(b);
+    const bool opposite = larger.negative != smaller.negative;
+    if (smaller_magnitude(larger, smaller)) std::swap(larger, smaller);
+    return added(larger, smaller, opposite);
 }
 
 extended_bits subtract(extended_bits a, extended_bits b) {

@@ -36,6 +36,20 @@ constexpr extended_bits extended_of_double(uint64_t double_bits) {
     return {fraction << lead, static_cast<uint16_t>(sign | (-1074 + 63 - lead + 16383))};
 }
 
+// The same of a single.
+constexpr extended_bits extended_of_single(uint32_t single_bits) {
+    const uint16_t sign = (single_bits >> 31) != 0 ? uint16_t{0x8000} : uint16_t{0};
+    const int field = static_cast<int>(single_bits >> 23 & 0xFF);
+    const uint32_t fraction = single_bits & 0x7FFFFF;
+    if (field != 0)
+        return {static_cast<uint64_t>(fraction | uint32_t{1} << 23) << 40,
+                static_cast<uint16_t>(sign | (field - 127 + 16383))};
+    if (fraction == 0) return {0, sign};
+    // fraction × 2^-149, its leading one moved to the top.
+    const int lead = std::countl_zero(fraction);
+    return {static_cast<uint64_t>(fraction << lead) << 32, static_cast<uint16_t>(sign | (-149 + 31 - lead + 16383))};
+}
+
 #if defined(TALQUIRO_EXTENDED_IN_LONG_DOUBLE)
 
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MIN_EXP == -16381 && LDBL_MAX_EXP == 16384,
