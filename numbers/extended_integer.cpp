@@ -151,36 +151,42 @@ template <const binary_format& format>
     return {significand, normal ? exponent + format.max_exponent : 0};
 }
 
-// The result of an operation: sign, and the exact magnitude as for round_to.
+// The result of an operation: sign, and the exact magnitude as for
+// round_to, with its leading one on top of x, as a product moved up by one
+// place, a quotient and a sum have it. In the normal range the last place
+// is that of the high word's lowest bit and the low word is what rounding
+// drops; the other results take round_to.
 [[gnu::always_inline]] inline extended_bits rounded_extended(bool negative, int32_t exponent, wide x) {
-    // A leading one in the high word, where the products, the quotients and
-    // most sums and differences have it, and a result in the normal range,
-    // where the last place is that of the high word's lowest bit: the low
-    // word is what rounding drops. The other results take round_to.
-    if (x.high != 0) {
-        const int lead = std::countl_zero(x.high);
-        const int32_t normalised = exponent - lead;
-        if (normalised >= extended_format.min_exponent && normalised < extended_format.max_exponent) {
-            uint64_t significand = x.high;
-            uint64_t dropped = x.low;
-            if (lead != 0) {
-                significand = x.high << lead | x.low >> (64 - lead);
-                dropped = x.low << lead;
+    assert((x.high & top_bit) != 0);
+    if (exponent >= extended_format.min_exponent && exponent < extended_format.max_exponent) {
+        uint64_t significand = x.high;
+        if (x.low > top_bit || (x.low == top_bit && (significand & 1) != 0)) {
+            // A carry out of the last bit gives the next power of two.
+            if (++significand == 0) {
+                significand = top_bit;
+                ++exponent;
             }
-            int32_t rounded_exponent = normalised;
-            if (dropped > top_bit || (dropped == top_bit && (significand & 1) != 0)) {
-                // A carry out of the last bit gives the next power of two.
-                if (++significand == 0) {
-                    significand = top_bit;
-                    ++rounded_exponent;
-                }
-            }
-            return packed_normal(negative, rounded_exponent, significand);
         }
+        return packed_normal(negative, exponent, significand);
     }
     const rounded r = round_to<extended_format>(exponent, x);
     const uint16_t sign = negative ? sign_bit : uint16_t{0};
     return {r.significand, static_cast<uint16_t>(sign | static_cast<uint16_t>(r.field))};
+}
+
+// The same of a difference, whose leading one may lie anywhere; requires x
+// not zero.
+extended_bits rounded_difference(bool negative, int32_t exponent, wide x) {
+    if (x.high == 0) {
+        x = {x.low, 0};
+        exponent -= 64;
+    }
+    const int lead = std::countl_zero(x.high);
+    if (lead != 0) {
+        x = {x.high << lead | x.low >> (64 - lead), x.low << lead};
+        exponent -= lead;
+    }
+    return rounded_extended(negative, exponent, x);
 }
 
 // The bits of x stored as a double or a single, rounded once to its format:
@@ -242,7 +248,7 @@ extended_bits added(unpacked a, unpacked b, bool opposite) {
     const uint64_t high = a.significand - addend.high - (addend.low != 0 ? 1u : 0u);
     // Equal magnitudes cancel to plus zero, rounding to nearest.
     if ((high | low) == 0) return signed_zero(false);
-    return rounded_extended(a.negative, a.exponent, {high, low});
+    return rounded_difference(a.negative, a.exponent, {high, low});
 }
 
 // |a| below |b|: the exponents first, since both are normalised.

@@ -91,6 +91,8 @@ TEST(Operations, RoundToSixtyFourBitsTiesToEven) {
         {"1 + 2^-63 + 2^-64: tie to the even 1 + 2^-62", one_and_ulp + 0x1p-64, {0x8000000000000002, 0x3FFF}},
         {"1 + 3 × 2^-65: nearest", load(1.0) + 0x3p-65, {0x8000000000000001, 0x3FFF}},
         {"1 - 2^-64 is exact", load(1.0) - 0x1p-64, {0xFFFFFFFFFFFFFFFF, 0x3FFE}},
+        {"1 - (1 - 2^-64): the difference in the low word alone", load(1.0) - (load(1.0) - 0x1p-64),
+         {0x8000000000000000, 0x3FBF}},
         {"1 / 3 rounds up", load(1.0) / 3, {0xAAAAAAAAAAAAAAAB, 0x3FFD}},
         {"-2 / 3 rounds away from zero", load(-2.0) / 3, {0xAAAAAAAAAAAAAAAB, 0xBFFE}},
         // In double the product is 1 exactly: the extended one keeps 2^-54.
