@@ -381,6 +381,18 @@ extended_bits floor_value(extended_bits x) {
     // From 2^63 up every value is whole.
     if (u.exponent >= 63) return x;
     if (u.exponent < 0) return u.negative ? packed_normal(true, 0, top_bit) : signed_zero(false);
+    // Below 2^31, as every value the conversion floors, the whole part lies
+    // in the high word: the same steps in 32-bit words.
+    if (u.exponent < 31) {
+        const uint32_t high = static_cast<uint32_t>(u.significand >> 32);
+        const uint32_t high_fraction = ~uint32_t{0} >> (u.exponent + 1);
+        if ((high & high_fraction) == 0 && static_cast<uint32_t>(u.significand) == 0) return x;
+        const uint32_t whole = high & ~high_fraction;
+        if (!u.negative) return packed_normal(false, u.exponent, static_cast<uint64_t>(whole) << 32);
+        const uint32_t next = whole + (high_fraction + 1);
+        if (next == 0) return packed_normal(true, u.exponent + 1, top_bit);
+        return packed_normal(true, u.exponent, static_cast<uint64_t>(next) << 32);
+    }
     const uint64_t fraction_mask = ~uint64_t{0} >> (u.exponent + 1);
     // A whole x keeps its own bits: minus zero stays minus zero.
     if ((u.significand & fraction_mask) == 0) return x;

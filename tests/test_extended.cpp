@@ -341,6 +341,14 @@ TEST(FloorValue, LargestWholeNumberNotAbove) {
         {"a negative subnormal extended", two_to_minus_16000() * -0x1p-445, bits_of(load(-1.0))},
         {"-1", load(-1.0), bits_of(load(-1.0))},
         {"-(1 + 2^-63)", load(-1.0) - 0x1p-63, bits_of(load(-2.0))},
+        // Whole parts in the high word alone, up to 2^31, and just beyond.
+        {"2^31 - 2^-32", load(0x1p+31) - 0x1p-32, bits_of(load(0x1p+31) - 1.0)},
+        {"-(2^31 - 2^-32) carries to -2^31", load(0.0) - (load(0x1p+31) - 0x1p-32), bits_of(load(-0x1p+31))},
+        {"-(2^30 + 2^-33): the fraction in the low word alone", load(0.0) - (load(0x1p+30) + 0x1p-33),
+         bits_of(load(-0x1p+30) - 1.0)},
+        {"2^31 + 0.5", load(0x1p+31) + 0.5, bits_of(load(0x1p+31))},
+        {"-(2^32 - 0.5) carries to -2^32", load(0.0) - (load(0x1p+32) - 0.5), bits_of(load(-0x1p+32))},
+        {"999.99", load(999.99), bits_of(load(999.0))},
     };
     for (const auto& c : cases) EXPECT_EQ(bits_of(floor_value(c.x)), c.expected) << c.name;
 }
