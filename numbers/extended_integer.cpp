@@ -410,13 +410,20 @@ int16_t to_table_index(extended_bits x) {
     // From 2^16 up the magnitude is beyond the range, whatever rounding does.
     if (u.exponent >= 16) return index_out_of_range();
     uint32_t magnitude = 0;
-    if (u.exponent >= -1) {
-        // The whole part, and the fraction with its half on top.
-        const int fraction_bits = 63 - static_cast<int>(u.exponent);
-        const uint32_t whole = fraction_bits == 64 ? 0 : static_cast<uint32_t>(u.significand >> fraction_bits);
-        const uint64_t fraction = fraction_bits == 64 ? u.significand : u.significand << (64 - fraction_bits);
-        const bool up = fraction > top_bit || (fraction == top_bit && (whole & 1) != 0);
+    if (u.exponent >= 0) {
+        // Below 2^16 the whole part lies in the high word: the whole part,
+        // the fraction's first 32 bits with its half on top, and whether
+        // any of it follows in the low word.
+        const uint32_t high = static_cast<uint32_t>(u.significand >> 32);
+        const uint32_t whole = high >> (31 - u.exponent);
+        const uint32_t fraction = high << (u.exponent + 1);
+        constexpr uint32_t half = 0x80000000;
+        const bool beyond_half = fraction > half || (fraction == half && static_cast<uint32_t>(u.significand) != 0);
+        const bool up = beyond_half || (fraction == half && (whole & 1) != 0);
         magnitude = whole + (up ? 1u : 0u);
+    } else if (u.exponent == -1) {
+        // From 1/2 up to 1: 1, but 1/2 itself is a tie to the even 0.
+        magnitude = u.significand != top_bit ? 1 : 0;
     }
     if (magnitude > (u.negative ? 32768u : 32767u)) return index_out_of_range();
     const int32_t index = u.negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);

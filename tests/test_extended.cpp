@@ -370,6 +370,9 @@ TEST(ToTableIndex, NearestTiesToEvenRangeCheckedAfterRounding) {
     for (const auto& c : cases) EXPECT_EQ(to_table_index(load(c.x)), c.index) << c.x;
     // Just below 32767.5, closer than any double comes.
     EXPECT_EQ(to_table_index(load(32767.5) - 0x1p-49), 32767);
+    // Beyond a tie by bits of the low word alone.
+    EXPECT_EQ(to_table_index(load(2.5) + 0x1p-61), 3);
+    EXPECT_EQ(to_table_index(load(-0.5) - 0x1p-63), -1);
 }
 
 TEST(ToTableIndex, OutsideTheRangeIsAnInvalidOperation) {
