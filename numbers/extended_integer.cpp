@@ -105,7 +105,9 @@ wide shifted_right_jamming(wide x, int32_t count) {
 // and onto its subnormal grid below its smallest normal value, in one step;
 // where the rounded magnitude is beyond its largest value, raises an
 // overflow and returns zero. The format is a constant of each call, so that
-// its shifts are too.
+// its shifts are too. Out of line: only the results that lie beyond the
+// extended format's normal range and the stores that the format does not
+// hold exactly come here, and the operations stay short without it.
 template <const binary_format& format>
 [[gnu::noinline]] rounded round_to(int32_t exponent, wide x) {
     assert((x.high | x.low) != 0);
@@ -155,7 +157,8 @@ template <const binary_format& format>
 // round_to, with its leading one on top of x, as a product moved up by one
 // place, a quotient and a sum have it. In the normal range the last place
 // is that of the high word's lowest bit and the low word is what rounding
-// drops; the other results take round_to.
+// drops; the other results take round_to. Inlined into each operation, so
+// that its result is made where it is rounded and not copied to a call.
 [[gnu::always_inline]] inline extended_bits rounded_extended(bool negative, int32_t exponent, wide x) {
     assert((x.high & top_bit) != 0);
     if (exponent >= extended_format.min_exponent && exponent < extended_format.max_exponent) {
