@@ -27,14 +27,15 @@ std::string_view units_words[table_size];
 }  // namespace
 
 void init_word_tables() {
-    // Static, so that each table is copied straight from the program's
-    // data, in one block.
-    static constexpr std::string_view hundreds[] = {"CIENTO ",      "DOSCIENTOS ",  "TRESCIENTOS ",
+    // Each table copied in one block. Not static: a table of pointers in
+    // the program's data would cost a position-independent executable a
+    // relocation for each entry at every start.
+    constexpr std::string_view hundreds[] = {"CIENTO ",      "DOSCIENTOS ",  "TRESCIENTOS ",
                                              "CUATROCIENTOS ", "QUINIENTOS ", "SEISCIENTOS ",
                                              "SETESCIENTOS ", "OCHOCIENTOS ", "NOVECIENTOS "};
-    static constexpr std::string_view tens[] = {"DIECI",     "VEINTI",   "TREINTA ", "CUARENTA ", "CINCUENTA ",
+    constexpr std::string_view tens[] = {"DIECI",     "VEINTI",   "TREINTA ", "CUARENTA ", "CINCUENTA ",
                                          "SESENTA ", "SETENTA ", "OCHENTA ", "NOVENTA "};
-    static constexpr std::string_view units[] = {"UN ",   "DOS ",  "TRES ", "CUATRO ", "CINCO ",
+    constexpr std::string_view units[] = {"UN ",   "DOS ",  "TRES ", "CUATRO ", "CINCO ",
                                           "SEIS ", "SIETE ", "OCHO ", "NUEVE ",  "DIEZ ",
                                           "ONCE ", "DOCE ", "TRECE ", "CATORCE ", "QUINCE "};
     std::copy(std::begin(hundreds), std::end(hundreds), hundreds_words + 1);
