@@ -324,7 +324,9 @@ extended_bits load_integer(uint64_t value) {
     return packed_normal(false, 63 - lead, value << lead);
 }
 
-extended_bits add(extended_bits a, extended_bits b) {
+// The three long operations stay out of line, where the link would
+// otherwise copy one into each place the conversion calls it from.
+[[gnu::noinline]] extended_bits add(extended_bits a, extended_bits b) {
     // A zero adds nothing; two zeros are minus zero only when both are.
     if (is_zero(b)) return is_zero(a) ? signed_zero(is_negative(a) && is_negative(b)) : a;
     if (is_zero(a)) return b;
@@ -340,7 +342,7 @@ extended_bits subtract(extended_bits a, extended_bits b) {
     return add(a, b);
 }
 
-extended_bits multiply(extended_bits a, extended_bits b) {
+[[gnu::noinline]] extended_bits multiply(extended_bits a, extended_bits b) {
     const bool negative = is_negative(a) != is_negative(b);
     if (is_zero(a) || is_zero(b)) return signed_zero(negative);
     const unpacked left = unpack(a);
@@ -356,7 +358,7 @@ extended_bits multiply(extended_bits a, extended_bits b) {
     return rounded_extended(negative, exponent, x);
 }
 
-extended_bits divide(extended_bits a, extended_bits b) {
+[[gnu::noinline]] extended_bits divide(extended_bits a, extended_bits b) {
     const bool negative = is_negative(a) != is_negative(b);
     if (is_zero(b)) {
         // 0 / 0 has no value at all and is an invalid operation instead;
