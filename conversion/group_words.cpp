@@ -1,5 +1,7 @@
 // The group words.
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "conversion/group_words.h"
@@ -25,6 +27,9 @@ std::string_view units_words[table_size];
 }  // namespace
 
 void init_word_tables() {
+    // Each table copied in one block. Not static: a table of pointers in
+    // the program's data would cost a position-independent executable a
+    // relocation for each entry at every start.
     constexpr std::string_view hundreds[] = {"CIENTO ",      "DOSCIENTOS ",  "TRESCIENTOS ",
                                              "CUATROCIENTOS ", "QUINIENTOS ", "SEISCIENTOS ",
                                              "SETESCIENTOS ", "OCHOCIENTOS ", "NOVECIENTOS "};
@@ -33,9 +38,9 @@ void init_word_tables() {
     constexpr std::string_view units[] = {"UN ",   "DOS ",  "TRES ", "CUATRO ", "CINCO ",
                                           "SEIS ", "SIETE ", "OCHO ", "NUEVE ",  "DIEZ ",
                                           "ONCE ", "DOCE ", "TRECE ", "CATORCE ", "QUINCE "};
-    for (int i = 0; i < 9; ++i) hundreds_words[i + 1] = hundreds[i];
-    for (int i = 0; i < 9; ++i) tens_words[i + 1] = tens[i];
-    for (int i = 0; i < 15; ++i) units_words[i + 1] = units[i];
+    std::copy(std::begin(hundreds), std::end(hundreds), hundreds_words + 1);
+    std::copy(std::begin(tens), std::end(tens), tens_words + 1);
+    std::copy(std::begin(units), std::end(units), units_words + 1);
 }
 
 failure_code append_group_words(line_text& line, double group_value, bool scale_follows) {

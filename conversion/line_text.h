@@ -1,6 +1,7 @@
 #pragma once
 // The text of the result line, in a buffer of fixed size.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -18,12 +19,15 @@ struct line_text {
 
 inline std::string_view text_of(const line_text& line) { return {line.bytes, line.length}; }
 
+// Appends what fits of the text; a text cut short sets overflowed.
 inline void append(line_text& line, std::string_view text) {
-    for (const char byte : text) {
-        if (line.length == longest_line) {
-            line.overflowed = true;
-            return;
-        }
-        line.bytes[line.length++] = byte;
-    }
+    const std::size_t room = longest_line - line.length;
+    const std::size_t kept = text.size() < room ? text.size() : room;
+    // The length is stored once, after the bytes: a byte stored through a
+    // char could be the length itself, as far as the compiler knows, which
+    // would have it stored and loaded again for every byte.
+    char* const end = line.bytes + line.length;
+    for (std::size_t i = 0; i < kept; ++i) end[i] = text[i];
+    line.length = static_cast<uint16_t>(line.length + kept);
+    if (kept < text.size()) line.overflowed = true;
 }

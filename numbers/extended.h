@@ -34,9 +34,10 @@ inline extended operator-(extended a, extended b) { return subtract(a, b); }
 inline extended operator*(extended a, extended b) { return multiply(a, b); }
 inline extended operator/(extended a, extended b) { return divide(a, b); }
 
-// Constants of the conversion are whole numbers or 0.5 and enter exactly.
-inline extended operator+(extended a, double constant) { return a + load(constant); }
-inline extended operator-(extended a, double constant) { return a - load(constant); }
-inline extended operator*(extended a, double constant) { return a * load(constant); }
-inline extended operator/(extended a, double constant) { return a / load(constant); }
-inline ordering compare_values(extended a, double constant) { return compare_values(a, load(constant)); }
+// Constants of the conversion are whole numbers or 0.5 and enter exactly, as
+// constants of the program (numbers/extended_layout.h).
+inline extended operator+(extended a, double constant) { return a + constant_value(constant); }
+inline extended operator-(extended a, double constant) { return a - constant_value(constant); }
+inline extended operator*(extended a, double constant) { return a * constant_value(constant); }
+inline extended operator/(extended a, double constant) { return a / constant_value(constant); }
+inline ordering compare_values(extended a, double constant) { return compare_values(a, constant_value(constant)); }

@@ -3,15 +3,18 @@
 // in 128 bits and rounded once, to nearest, ties to even, by the one rounding
 // routine of its destination format. Only 32- and 64-bit integer operations
 // that a compiler expands inline on every target take part: the products are
-// built from 32-bit halves and the quotients from 32-bit divisions or one bit
-// at a time, so that no run-time helper and no floating-point unit is needed.
+// built from 32-bit halves and the quotients from divisions of 64 by 32 bits
+// (numbers/word_division.h) or one bit at a time, so that no run-time helper
+// and no floating-point unit is needed.
 
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <utility>
 
 #include "numbers/extended_integer.h"
 #include "numbers/vector_unit.h"
+#include "numbers/word_division.h"
 
 namespace integer_bits {
 namespace {
@@ -103,9 +106,11 @@ wide shifted_right_jamming(wide x, int32_t count) {
 // and onto its subnormal grid below its smallest normal value, in one step;
 // where the rounded magnitude is beyond its largest value, raises an
 // overflow and returns zero. The format is a constant of each call, so that
-// its shifts are too.
+// its shifts are too. Out of line: only the results that lie beyond the
+// extended format's normal range and the stores that the format does not
+// hold exactly come here, and the operations stay short without it.
 template <const binary_format& format>
-rounded round_to(int32_t exponent, wide x) {
+[[gnu::noinline]] rounded round_to(int32_t exponent, wide x) {
     assert((x.high | x.low) != 0);
     if (x.high == 0) {
         x = {x.low, 0};
@@ -149,19 +154,43 @@ rounded round_to(int32_t exponent, wide x) {
     return {significand, normal ? exponent + format.max_exponent : 0};
 }
 
-// The result of an operation: sign, and the exact magnitude as for round_to.
-extended_bits rounded_extended(bool negative, int32_t exponent, wide x) {
-    // A result of 64 bits at most in the normal range is exact as it is:
-    // most of the conversion's are.
-    if (x.low == 0 && x.high != 0) {
-        const int lead = std::countl_zero(x.high);
-        const int32_t normalised = exponent - lead;
-        if (normalised >= extended_format.min_exponent && normalised <= extended_format.max_exponent)
-            return packed_normal(negative, normalised, x.high << lead);
+// The result of an operation: sign, and the exact magnitude as for
+// round_to, with its leading one on top of x, as a product moved up by one
+// place, a quotient and a sum have it. In the normal range the last place
+// is that of the high word's lowest bit and the low word is what rounding
+// drops; the other results take round_to. Inlined into each operation, so
+// that its result is made where it is rounded and not copied to a call.
+[[gnu::always_inline]] inline extended_bits rounded_extended(bool negative, int32_t exponent, wide x) {
+    assert((x.high & top_bit) != 0);
+    if (exponent >= extended_format.min_exponent && exponent < extended_format.max_exponent) {
+        uint64_t significand = x.high;
+        if (x.low > top_bit || (x.low == top_bit && (significand & 1) != 0)) {
+            // A carry out of the last bit gives the next power of two.
+            if (++significand == 0) {
+                significand = top_bit;
+                ++exponent;
+            }
+        }
+        return packed_normal(negative, exponent, significand);
     }
     const rounded r = round_to<extended_format>(exponent, x);
     const uint16_t sign = negative ? sign_bit : uint16_t{0};
     return {r.significand, static_cast<uint16_t>(sign | static_cast<uint16_t>(r.field))};
+}
+
+// The same of a difference, whose leading one may lie anywhere; requires x
+// not zero.
+extended_bits rounded_difference(bool negative, int32_t exponent, wide x) {
+    if (x.high == 0) {
+        x = {x.low, 0};
+        exponent -= 64;
+    }
+    const int lead = std::countl_zero(x.high);
+    if (lead != 0) {
+        x = {x.high << lead | x.low >> (64 - lead), x.low << lead};
+        exponent -= lead;
+    }
+    return rounded_extended(negative, exponent, x);
 }
 
 // The bits of x stored as a double or a single, rounded once to its format:
@@ -171,38 +200,35 @@ template <const binary_format& format, int sign_position>
 uint64_t rounded_binary(extended_bits x) {
     const uint64_t sign = is_negative(x) ? uint64_t{1} << sign_position : 0;
     if (is_zero(x)) return sign;
+    constexpr int fraction_bits = format.precision - 1;
+    constexpr uint64_t fraction_mask = (uint64_t{1} << fraction_bits) - 1;
+    // A normal value of the format whose significand it holds whole, as
+    // most of the conversion's stores are, is stored as it is.
+    constexpr uint64_t below_precision = (uint64_t{1} << (64 - format.precision)) - 1;
+    const int32_t field = (x.sign_exponent & exponent_field) - extended_bias + format.max_exponent;
+    if ((x.significand & below_precision) == 0 && field >= 1 && field <= 2 * format.max_exponent)
+        return sign | static_cast<uint64_t>(field) << fraction_bits |
+               (x.significand >> (64 - format.precision) & fraction_mask);
     const unpacked u = unpack(x);
     const rounded r = round_to<format>(u.exponent, {u.significand, 0});
-    constexpr int fraction_bits = format.precision - 1;
-    const uint64_t fraction = r.significand & ((uint64_t{1} << fraction_bits) - 1);
-    return sign | static_cast<uint64_t>(r.field) << fraction_bits | fraction;
+    return sign | static_cast<uint64_t>(r.field) << fraction_bits | (r.significand & fraction_mask);
 }
 
-// The exact extended value of a double or single with these fields.
-template <const binary_format& format>
-extended_bits loaded(bool negative, int32_t field, uint64_t fraction) {
-    constexpr int fraction_bits = format.precision - 1;
-    if (field == 0) {
-        if (fraction == 0) return signed_zero(negative);
-        // A subnormal value: fraction × 2^(min_exponent - fraction_bits).
-        const int lead = std::countl_zero(fraction);
-        return packed_normal(negative, format.min_exponent - fraction_bits + (63 - lead), fraction << lead);
-    }
-    assert(field != 2 * format.max_exponent + 1);
-    const uint64_t significand = (fraction | uint64_t{1} << fraction_bits) << (64 - format.precision);
-    return packed_normal(negative, field - format.max_exponent, significand);
-}
-
-// The 128-bit product of two 64-bit numbers, from four of 32 by 32 bits.
+// The 128-bit product of two 64-bit numbers, from four of 32 by 32 bits, or
+// from two where either has 32 significant bits at most, as the
+// conversion's constants and its whole numbers below 2^32 have.
 wide product(uint64_t a, uint64_t b) {
+    if (static_cast<uint32_t>(a) == 0) std::swap(a, b);
     const uint64_t a_low = static_cast<uint32_t>(a);
     const uint64_t a_high = a >> 32;
     const uint64_t b_low = static_cast<uint32_t>(b);
     const uint64_t b_high = b >> 32;
-    const uint64_t low_low = a_low * b_low;
     const uint64_t low_high = a_low * b_high;
-    const uint64_t high_low = a_high * b_low;
     const uint64_t high_high = a_high * b_high;
+    if (b_low == 0)
+        return {high_high + (low_high >> 32), low_high << 32};
+    const uint64_t low_low = a_low * b_low;
+    const uint64_t high_low = a_high * b_low;
     // Below 3 × 2^32: no carry is lost.
     const uint64_t middle = (low_low >> 32) + static_cast<uint32_t>(low_high) + static_cast<uint32_t>(high_low);
     return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
@@ -226,7 +252,7 @@ extended_bits added(unpacked a, unpacked b, bool opposite) {
     const uint64_t high = a.significand - addend.high - (addend.low != 0 ? 1u : 0u);
     // Equal magnitudes cancel to plus zero, rounding to nearest.
     if ((high | low) == 0) return signed_zero(false);
-    return rounded_extended(a.negative, a.exponent, {high, low});
+    return rounded_difference(a.negative, a.exponent, {high, low});
 }
 
 // |a| below |b|: the exponents first, since both are normalised.
@@ -234,33 +260,27 @@ bool smaller_magnitude(const unpacked& a, const unpacked& b) {
     return a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
 }
 
-// Requires divisor_top in [2^(divisor_bits - 1), 2^divisor_bits), of 16 or
-// 24 bits. The quotient n × 2^32 / divisor_top, below 2^(97 - divisor_bits),
-// in digits of 32 - divisor_bits bits by 32-bit divisions, with the
-// remainder jammed into its lowest bit: its bit 127 is that of
-// 2^(exponent + divisor_bits + 31) for the quotient of significands of
-// exponents that differ by `exponent`.
-template <int divisor_bits>
+// Requires n and divisor_top with their top bits set. The quotient n / d of
+// the divisor d = divisor_top × 2^32, in three 32-bit digits from its
+// leading one, with the remainder jammed into the lowest bit, as
+// long_quotient gives it: the leading one is that of 2^0, or of 2^-1 where
+// n < d.
 wide short_quotient(uint64_t n, uint32_t divisor_top) {
-    constexpr int digit_bits = 32 - divisor_bits;
-    constexpr uint32_t digit_mask = (uint32_t{1} << digit_bits) - 1;
-    // n in three words, the last one the 2^32 it is multiplied by; no digit
-    // straddles two words.
-    const uint32_t words[3] = {static_cast<uint32_t>(n >> 32), static_cast<uint32_t>(n), 0};
-    // The quotient's 96 bits, in three words from the top.
-    uint32_t high = 0, middle = 0, low = 0;
-    uint32_t remainder = 0;
-    for (int position = 0; position < 96; position += digit_bits) {
-        const uint32_t next = words[position / 32] >> (32 - digit_bits - position % 32) & digit_mask;
-        // remainder < divisor_top: the partial dividend fits 32 bits.
-        const uint32_t partial = remainder << digit_bits | next;
-        const uint32_t q = partial / divisor_top;
-        remainder = partial - q * divisor_top;
-        high = high << digit_bits | middle >> (32 - digit_bits);
-        middle = middle << digit_bits | low >> (32 - digit_bits);
-        low = low << digit_bits | q;
+    uint32_t high = static_cast<uint32_t>(n >> 32);
+    uint32_t low = static_cast<uint32_t>(n);
+    uint32_t below = 0;
+    // n >= d: halved, so that the first digit is not 0 or 1 but 32 bits.
+    if (high >= divisor_top) {
+        below = low << 31;
+        low = high << 31 | low >> 1;
+        high >>= 1;
     }
-    return {high, static_cast<uint64_t>(middle) << 32 | low | (remainder != 0 ? 1u : 0u)};
+    uint32_t remainder = high;
+    const uint32_t first = divided_word(remainder, low, divisor_top);
+    const uint32_t second = divided_word(remainder, below, divisor_top);
+    const uint32_t third = divided_word(remainder, 0, divisor_top);
+    return {static_cast<uint64_t>(first) << 32 | second,
+            static_cast<uint64_t>(third) << 32 | (remainder != 0 ? 1u : 0u)};
 }
 
 // Requires n and d with their top bits set. The quotient n / d, one bit at
@@ -297,15 +317,9 @@ int16_t index_out_of_range() {
 // the processor's settings for them.
 void set_arithmetic_settings() { set_vector_unit_settings(); }
 
-extended_bits load_double(uint64_t double_bits) {
-    return loaded<double_format>((double_bits >> 63) != 0, static_cast<int32_t>(double_bits >> 52 & 0x7FF),
-                  double_bits & 0xFFFFFFFFFFFFF);
-}
+extended_bits load_double(uint64_t double_bits) { return extended_of_double(double_bits); }
 
-extended_bits load_single(uint32_t single_bits) {
-    return loaded<single_format>((single_bits >> 31) != 0, static_cast<int32_t>(single_bits >> 23 & 0xFF),
-                  single_bits & 0x7FFFFF);
-}
+extended_bits load_single(uint32_t single_bits) { return extended_of_single(single_bits); }
 
 extended_bits load_integer(uint64_t value) {
     if (value == 0) return signed_zero(false);
@@ -313,15 +327,17 @@ extended_bits load_integer(uint64_t value) {
     return packed_normal(false, 63 - lead, value << lead);
 }
 
-extended_bits add(extended_bits a, extended_bits b) {
+// The three long operations stay out of line, where the link would
+// otherwise copy one into each place the conversion calls it from.
+[[gnu::noinline]] extended_bits add(extended_bits a, extended_bits b) {
     // A zero adds nothing; two zeros are minus zero only when both are.
     if (is_zero(b)) return is_zero(a) ? signed_zero(is_negative(a) && is_negative(b)) : a;
     if (is_zero(a)) return b;
-    const unpacked left = unpack(a);
-    const unpacked right = unpack(b);
-    const bool opposite = left.negative != right.negative;
-    if (smaller_magnitude(left, right)) return added(right, left, opposite);
-    return added(left, right, opposite);
+    unpacked larger = unpack(a);
+    unpacked smaller = unpack(b);
+    const bool opposite = larger.negative != smaller.negative;
+    if (smaller_magnitude(larger, smaller)) std::swap(larger, smaller);
+    return added(larger, smaller, opposite);
 }
 
 extended_bits subtract(extended_bits a, extended_bits b) {
@@ -329,15 +345,23 @@ extended_bits subtract(extended_bits a, extended_bits b) {
     return add(a, b);
 }
 
-extended_bits multiply(extended_bits a, extended_bits b) {
+[[gnu::noinline]] extended_bits multiply(extended_bits a, extended_bits b) {
     const bool negative = is_negative(a) != is_negative(b);
     if (is_zero(a) || is_zero(b)) return signed_zero(negative);
     const unpacked left = unpack(a);
     const unpacked right = unpack(b);
-    return rounded_extended(negative, left.exponent + right.exponent + 1, product(left.significand, right.significand));
+    wide x = product(left.significand, right.significand);
+    int32_t exponent = left.exponent + right.exponent + 1;
+    // Two significands of 64 bits give a leading one at bit 127 or 126:
+    // moved to the top here, by a shift of one.
+    if ((x.high & top_bit) == 0) {
+        x = {x.high << 1 | x.low >> 63, x.low << 1};
+        --exponent;
+    }
+    return rounded_extended(negative, exponent, x);
 }
 
-extended_bits divide(extended_bits a, extended_bits b) {
+[[gnu::noinline]] extended_bits divide(extended_bits a, extended_bits b) {
     const bool negative = is_negative(a) != is_negative(b);
     if (is_zero(b)) {
         // 0 / 0 has no value at all and is an invalid operation instead;
@@ -349,20 +373,14 @@ extended_bits divide(extended_bits a, extended_bits b) {
     const unpacked dividend = unpack(a);
     const unpacked divisor = unpack(b);
     const int32_t exponent = dividend.exponent - divisor.exponent;
-    // The divisors of the conversion have few significant bits: 10, 100,
-    // 1000 and 10^6 at most 16, which take six 32-bit divisions, and 10^9
-    // and every single at most 24, which take twelve.
-    if ((divisor.significand & 0xFFFFFFFFFFFF) == 0) {
-        const uint32_t divisor_top = static_cast<uint32_t>(divisor.significand >> 48);
-        return rounded_extended(negative, exponent + 47, short_quotient<16>(dividend.significand, divisor_top));
-    }
-    if ((divisor.significand & 0xFFFFFFFFFF) == 0) {
-        const uint32_t divisor_top = static_cast<uint32_t>(divisor.significand >> 40);
-        return rounded_extended(negative, exponent + 55, short_quotient<24>(dividend.significand, divisor_top));
-    }
     const bool below_one = dividend.significand < divisor.significand;
-    return rounded_extended(negative, below_one ? exponent - 1 : exponent,
-                            long_quotient(dividend.significand, divisor.significand));
+    // The divisors of the conversion have few significant bits: 10, 100,
+    // 1000, 10^6, 10^9 and every single at most 32, which take three 32-bit
+    // divisions.
+    const wide quotient = static_cast<uint32_t>(divisor.significand) == 0
+                              ? short_quotient(dividend.significand, static_cast<uint32_t>(divisor.significand >> 32))
+                              : long_quotient(dividend.significand, divisor.significand);
+    return rounded_extended(negative, below_one ? exponent - 1 : exponent, quotient);
 }
 
 extended_bits floor_value(extended_bits x) {
@@ -371,6 +389,18 @@ extended_bits floor_value(extended_bits x) {
     // From 2^63 up every value is whole.
     if (u.exponent >= 63) return x;
     if (u.exponent < 0) return u.negative ? packed_normal(true, 0, top_bit) : signed_zero(false);
+    // Below 2^31, as every value the conversion floors, the whole part lies
+    // in the high word: the same steps in 32-bit words.
+    if (u.exponent < 31) {
+        const uint32_t high = static_cast<uint32_t>(u.significand >> 32);
+        const uint32_t high_fraction = ~uint32_t{0} >> (u.exponent + 1);
+        if ((high & high_fraction) == 0 && static_cast<uint32_t>(u.significand) == 0) return x;
+        const uint32_t whole = high & ~high_fraction;
+        if (!u.negative) return packed_normal(false, u.exponent, static_cast<uint64_t>(whole) << 32);
+        const uint32_t next = whole + (high_fraction + 1);
+        if (next == 0) return packed_normal(true, u.exponent + 1, top_bit);
+        return packed_normal(true, u.exponent, static_cast<uint64_t>(next) << 32);
+    }
     const uint64_t fraction_mask = ~uint64_t{0} >> (u.exponent + 1);
     // A whole x keeps its own bits: minus zero stays minus zero.
     if ((u.significand & fraction_mask) == 0) return x;
@@ -388,13 +418,20 @@ int16_t to_table_index(extended_bits x) {
     // From 2^16 up the magnitude is beyond the range, whatever rounding does.
     if (u.exponent >= 16) return index_out_of_range();
     uint32_t magnitude = 0;
-    if (u.exponent >= -1) {
-        // The whole part, and the fraction with its half on top.
-        const int fraction_bits = 63 - static_cast<int>(u.exponent);
-        const uint32_t whole = fraction_bits == 64 ? 0 : static_cast<uint32_t>(u.significand >> fraction_bits);
-        const uint64_t fraction = fraction_bits == 64 ? u.significand : u.significand << (64 - fraction_bits);
-        const bool up = fraction > top_bit || (fraction == top_bit && (whole & 1) != 0);
+    if (u.exponent >= 0) {
+        // Below 2^16 the whole part lies in the high word: the whole part,
+        // the fraction's first 32 bits with its half on top, and whether
+        // any of it follows in the low word.
+        const uint32_t high = static_cast<uint32_t>(u.significand >> 32);
+        const uint32_t whole = high >> (31 - u.exponent);
+        const uint32_t fraction = high << (u.exponent + 1);
+        constexpr uint32_t half = 0x80000000;
+        const bool beyond_half = fraction > half || (fraction == half && static_cast<uint32_t>(u.significand) != 0);
+        const bool up = beyond_half || (fraction == half && (whole & 1) != 0);
         magnitude = whole + (up ? 1u : 0u);
+    } else if (u.exponent == -1) {
+        // From 1/2 up to 1: 1, but 1/2 itself is a tie to the even 0.
+        magnitude = u.significand != top_bit ? 1 : 0;
     }
     if (magnitude > (u.negative ? 32768u : 32767u)) return index_out_of_range();
     const int32_t index = u.negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);

@@ -5,7 +5,9 @@
 // software arithmetic as its bits, also where the processor has an x87 unit,
 // since DOS's emulators keep its registers as doubles and a long double
 // passed through them would lose its last bits. Either way bits_of and
-// of_bits give the value as the x87 keeps it in memory.
+// of_bits give the value as the x87 keeps it in memory, and constant_value
+// gives a double's value exactly, evaluated where it is compiled when the
+// double is a constant.
 
 #include <bit>
 #include <cfloat>
@@ -19,6 +21,34 @@ struct extended_bits {
 
     bool operator==(const extended_bits&) const = default;
 };
+
+// The extended value of the double with these bits, exactly: a subnormal
+// double is a normal extended value. Requires a finite double.
+constexpr extended_bits extended_of_double(uint64_t double_bits) {
+    const uint16_t sign = (double_bits >> 63) != 0 ? uint16_t{0x8000} : uint16_t{0};
+    const int field = static_cast<int>(double_bits >> 52 & 0x7FF);
+    const uint64_t fraction = double_bits & 0xFFFFFFFFFFFFF;
+    if (field != 0)
+        return {(fraction | uint64_t{1} << 52) << 11, static_cast<uint16_t>(sign | (field - 1023 + 16383))};
+    if (fraction == 0) return {0, sign};
+    // fraction × 2^-1074, its leading one moved to the top.
+    const int lead = std::countl_zero(fraction);
+    return {fraction << lead, static_cast<uint16_t>(sign | (-1074 + 63 - lead + 16383))};
+}
+
+// The same of a single.
+constexpr extended_bits extended_of_single(uint32_t single_bits) {
+    const uint16_t sign = (single_bits >> 31) != 0 ? uint16_t{0x8000} : uint16_t{0};
+    const int field = static_cast<int>(single_bits >> 23 & 0xFF);
+    const uint32_t fraction = single_bits & 0x7FFFFF;
+    if (field != 0)
+        return {static_cast<uint64_t>(fraction | uint32_t{1} << 23) << 40,
+                static_cast<uint16_t>(sign | (field - 127 + 16383))};
+    if (fraction == 0) return {0, sign};
+    // fraction × 2^-149, its leading one moved to the top.
+    const int lead = std::countl_zero(fraction);
+    return {static_cast<uint64_t>(fraction << lead) << 32, static_cast<uint16_t>(sign | (-149 + 31 - lead + 16383))};
+}
 
 #if defined(TALQUIRO_EXTENDED_IN_LONG_DOUBLE)
 
@@ -48,6 +78,8 @@ inline extended_bits bits_of(extended x) {
     return {image.significand, image.sign_exponent};
 }
 
+constexpr extended constant_value(double value) { return {value}; }
+
 #else
 
 struct extended {
@@ -56,5 +88,7 @@ struct extended {
 
 constexpr extended of_bits(extended_bits bits) { return {bits}; }
 constexpr extended_bits bits_of(extended x) { return x.bits; }
+
+constexpr extended constant_value(double value) { return {extended_of_double(std::bit_cast<uint64_t>(value))}; }
 
 #endif

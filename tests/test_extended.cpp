@@ -91,6 +91,8 @@ TEST(Operations, RoundToSixtyFourBitsTiesToEven) {
         {"1 + 2^-63 + 2^-64: tie to the even 1 + 2^-62", one_and_ulp + 0x1p-64, {0x8000000000000002, 0x3FFF}},
         {"1 + 3 × 2^-65: nearest", load(1.0) + 0x3p-65, {0x8000000000000001, 0x3FFF}},
         {"1 - 2^-64 is exact", load(1.0) - 0x1p-64, {0xFFFFFFFFFFFFFFFF, 0x3FFE}},
+        {"1 - (1 - 2^-64): the difference in the low word alone", load(1.0) - (load(1.0) - 0x1p-64),
+         {0x8000000000000000, 0x3FBF}},
         {"1 / 3 rounds up", load(1.0) / 3, {0xAAAAAAAAAAAAAAAB, 0x3FFD}},
         {"-2 / 3 rounds away from zero", load(-2.0) / 3, {0xAAAAAAAAAAAAAAAB, 0xBFFE}},
         // In double the product is 1 exactly: the extended one keeps 2^-54.
@@ -117,15 +119,24 @@ TEST(Operations, ProductsAndQuotientsRoundOnceAtEveryBoundary) {
          {0x8000000100000002, 0x3FFF}},
         {"(2 - 2^-63)^2 = 4 - 2^-61 + 2^-126, one binade up",
          (load(2.0) - 0x1p-63) * (load(2.0) - 0x1p-63), {0xFFFFFFFFFFFFFFFE, 0x4000}},
-        // Divisors of 17 to 24 significant bits, 10^9 and the singles, take
-        // twelve 32-bit divisions.
+        // Divisors of at most 32 significant bits, 10^9 and the singles
+        // among them, take the short division in 32-bit digits.
         {"1 / 10^9", load(1.0) / 1e9, {0x89705F4136B4A597, 0x3FE1}},
         {"(2 - 2^-63) / 10^9", (load(2.0) - 0x1p-63) / 1e9, {0x89705F4136B4A597, 0x3FE2}},
         {"12345678901 / 10^9", load(12345678901.0) / 1e9, {0xC587E6996B654294, 0x4002}},
         {"1 / (2 - 2^-23), the largest single significand: the sticky bits round down",
          load(1.0) / load(0x1.fffffep0f), {0x8000008000008000, 0x3FFE}},
         {"-3 / (1 + 2^-23)", load(-3.0) / load(0x1.000002p0f), {0xBFFFFE8000030000, 0xC000}},
-        // Divisors of more than 24 significant bits take the long division.
+        // 25 to 32 significant bits: the short division's widest divisors,
+        // its first digit 1 or 0, and the remainder's sticky bit.
+        {"1 / (2^32 - 1)", load(1.0) / load_integer(0xFFFFFFFF), {0x8000000080000001, 0x3FDF}},
+        {"-5 / 4294967291", load(-5.0) / load_integer(4294967291), {0xA000000320000010, 0xBFE1}},
+        {"(2 - 2^-63) / (1 + 2^-31)", (load(2.0) - 0x1p-63) / (load(1.0) + 0x1p-31), {0xFFFFFFFE00000003, 0x3FFF}},
+        {"(1 + 2^-63) / (1 + 2^-31)", one_and_ulp / (load(1.0) + 0x1p-31), {0xFFFFFFFE00000006, 0x3FFE}},
+        {"1 / (2 - 2^-31)", load(1.0) / (load(2.0) - 0x1p-31), {0x8000000080000001, 0x3FFE}},
+        {"(2 - 2^-63) / (2 - 2^-31): the sticky bits round down", (load(2.0) - 0x1p-63) / (load(2.0) - 0x1p-31),
+         {0x8000000080000000, 0x3FFF}},
+        // Divisors of more than 32 significant bits take the long division.
         {"1 / (1 + 2^-40)", load(1.0) / (load(1.0) + 0x1p-40), {0xFFFFFFFFFF000000, 0x3FFE}},
         {"-3 / (1 + 2^-40)", load(-3.0) / (load(1.0) + 0x1p-40), {0xBFFFFFFFFF400000, 0xC000}},
         {"(2 - 2^-63) / (1 + 2^-63)", (load(2.0) - 0x1p-63) / one_and_ulp, {0xFFFFFFFFFFFFFFFD, 0x3FFF}},
@@ -262,6 +273,10 @@ TEST(Store, RoundsOnceAlsoToSubnormals) {
         {"minus 2^-1076 keeps its sign", load(-0x1p-1074) / 4, bits_of(-0.0)},
         {"1 + 2^-53 + 2^-63 in the normal range", load(1.0) + 0x1p-53 + 0x1p-63, bits_of(0x1.0000000000001p0)},
         {"1 + 2^-53 is a tie to the even 1", load(1.0) + 0x1p-53, bits_of(1.0)},
+        // Held whole by the format's significand, yet below its smallest
+        // normal value: a subnormal, not a normal one packed as it is.
+        {"1.5 × 2^-1023 is exactly subnormal", load(0x1.8p-1022) / 2, 0x000C000000000000},
+        {"the smallest normal double is stored as it is", load(0x1p-1022), bits_of(0x1p-1022)},
     };
     for (const auto& c : doubles) EXPECT_EQ(bits_of(store_double(c.value)), c.stored) << c.name;
 
@@ -275,6 +290,8 @@ TEST(Store, RoundsOnceAlsoToSubnormals) {
         {"2^-145 (1 + 2^-5 + 2^-40): five bits left", load(0x1p-145) * (load(0x1.08p0) + 0x1p-40),
          bits_of(0x1.1p-145f)},
         {"1 + 2^-24 + 2^-60 in the normal range", load(1.0) + 0x1p-24 + 0x1p-60, bits_of(0x1.000002p0f)},
+        {"2^-127 is exactly subnormal", load(0x1p-127), 0x00400000},
+        {"the smallest normal single is stored as it is", load(0x1p-126), bits_of(0x1p-126f)},
     };
     for (const auto& c : singles) EXPECT_EQ(bits_of(store_single(c.value)), c.stored) << c.name;
 }
@@ -324,6 +341,14 @@ TEST(FloorValue, LargestWholeNumberNotAbove) {
         {"a negative subnormal extended", two_to_minus_16000() * -0x1p-445, bits_of(load(-1.0))},
         {"-1", load(-1.0), bits_of(load(-1.0))},
         {"-(1 + 2^-63)", load(-1.0) - 0x1p-63, bits_of(load(-2.0))},
+        // Whole parts in the high word alone, up to 2^31, and just beyond.
+        {"2^31 - 2^-32", load(0x1p+31) - 0x1p-32, bits_of(load(0x1p+31) - 1.0)},
+        {"-(2^31 - 2^-32) carries to -2^31", load(0.0) - (load(0x1p+31) - 0x1p-32), bits_of(load(-0x1p+31))},
+        {"-(2^30 + 2^-33): the fraction in the low word alone", load(0.0) - (load(0x1p+30) + 0x1p-33),
+         bits_of(load(-0x1p+30) - 1.0)},
+        {"2^31 + 0.5", load(0x1p+31) + 0.5, bits_of(load(0x1p+31))},
+        {"-(2^32 - 0.5) carries to -2^32", load(0.0) - (load(0x1p+32) - 0.5), bits_of(load(-0x1p+32))},
+        {"999.99", load(999.99), bits_of(load(999.0))},
     };
     for (const auto& c : cases) EXPECT_EQ(bits_of(floor_value(c.x)), c.expected) << c.name;
 }
@@ -345,6 +370,9 @@ TEST(ToTableIndex, NearestTiesToEvenRangeCheckedAfterRounding) {
     for (const auto& c : cases) EXPECT_EQ(to_table_index(load(c.x)), c.index) << c.x;
     // Just below 32767.5, closer than any double comes.
     EXPECT_EQ(to_table_index(load(32767.5) - 0x1p-49), 32767);
+    // Beyond a tie by bits of the low word alone.
+    EXPECT_EQ(to_table_index(load(2.5) + 0x1p-61), 3);
+    EXPECT_EQ(to_table_index(load(-0.5) - 0x1p-63), -1);
 }
 
 TEST(ToTableIndex, OutsideTheRangeIsAnInvalidOperation) {
