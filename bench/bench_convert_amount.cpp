@@ -1,5 +1,5 @@
 // Nanoseconds per conversion of convert_amount over the fixed spread of
-// amounts, with the word tables filled once.
+// amounts.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,6 @@ namespace {
 
 void convert_amount_spread(benchmark::State& state) {
     set_arithmetic_settings();
-    init_word_tables();
     const std::vector<double> amounts = spread_of_amounts();
     line_text words{};
     size_t next = 0;

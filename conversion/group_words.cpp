@@ -1,7 +1,6 @@
 // The group words.
 
-#include <algorithm>
-#include <iterator>
+#include <cstdint>
 #include <string_view>
 
 #include "conversion/group_words.h"
@@ -9,39 +8,49 @@
 
 namespace {
 
+// A word of a table, its bytes held in the entry itself: with no pointer in
+// them, the tables are constant data as the program is built, with nothing
+// to fill at the start and nothing for a loader to relocate.
+struct table_word {
+    char text[15];  // "CUATROCIENTOS ", the longest, has 14 bytes
+    uint8_t length;
+};
+
+constexpr table_word word(std::string_view text) {
+    table_word entry{};
+    for (const char byte : text) entry.text[entry.length++] = byte;
+    return entry;
+}
+
+// Entry 0 of each table is empty: a zero digit has no word.
 constexpr int table_size = 16;
-std::string_view hundreds_words[table_size];
-std::string_view tens_words[table_size];
-std::string_view units_words[table_size];
+constexpr table_word hundreds_words[table_size] = {
+    {},                   word("CIENTO "),      word("DOSCIENTOS "),  word("TRESCIENTOS "),
+    word("CUATROCIENTOS "), word("QUINIENTOS "), word("SEISCIENTOS "),
+    // SETESCIENTOS, not SETECIENTOS, on purpose: the lines stay byte for
+    // byte those the tool has always written.
+    word("SETESCIENTOS "), word("OCHOCIENTOS "), word("NOVECIENTOS "),
+};
+constexpr table_word tens_words[table_size] = {
+    {},                word("DIECI"),    word("VEINTI"),   word("TREINTA "), word("CUARENTA "),
+    word("CINCUENTA "), word("SESENTA "), word("SETENTA "), word("OCHENTA "), word("NOVENTA "),
+};
+constexpr table_word units_words[table_size] = {
+    {},              word("UN "),    word("DOS "),   word("TRES "),    word("CUATRO "), word("CINCO "),
+    word("SEIS "),   word("SIETE "), word("OCHO "),  word("NUEVE "),   word("DIEZ "),   word("ONCE "),
+    word("DOCE "),   word("TRECE "), word("CATORCE "), word("QUINCE "),
+};
 
 // Appends a word of a table; an index beyond its 16 entries is an illegal
 // call.
-[[nodiscard]] failure_code append_word(line_text& line, const std::string_view (&table)[table_size],
-                                       extended index) {
+[[nodiscard]] failure_code append_word(line_text& line, const table_word (&table)[table_size], extended index) {
     const int16_t entry = to_table_index(index);
     if (entry < 0 || entry >= table_size) return 5;
-    append(line, table[entry]);
+    append(line, std::string_view(table[entry].text, table[entry].length));
     return no_failure;
 }
 
 }  // namespace
-
-void init_word_tables() {
-    // Each table copied in one block. Not static: a table of pointers in
-    // the program's data would cost a position-independent executable a
-    // relocation for each entry at every start.
-    constexpr std::string_view hundreds[] = {"CIENTO ",      "DOSCIENTOS ",  "TRESCIENTOS ",
-                                             "CUATROCIENTOS ", "QUINIENTOS ", "SEISCIENTOS ",
-                                             "SETESCIENTOS ", "OCHOCIENTOS ", "NOVECIENTOS "};
-    constexpr std::string_view tens[] = {"DIECI",     "VEINTI",   "TREINTA ", "CUARENTA ", "CINCUENTA ",
-                                         "SESENTA ", "SETENTA ", "OCHENTA ", "NOVENTA "};
-    constexpr std::string_view units[] = {"UN ",   "DOS ",  "TRES ", "CUATRO ", "CINCO ",
-                                          "SEIS ", "SIETE ", "OCHO ", "NUEVE ",  "DIEZ ",
-                                          "ONCE ", "DOCE ", "TRECE ", "CATORCE ", "QUINCE "};
-    std::copy(std::begin(hundreds), std::end(hundreds), hundreds_words + 1);
-    std::copy(std::begin(tens), std::end(tens), tens_words + 1);
-    std::copy(std::begin(units), std::end(units), units_words + 1);
-}
 
 failure_code append_group_words(line_text& line, double group_value, bool scale_follows) {
     const float hundreds_digit = store_single(floor_value(load(group_value) / 100));

@@ -1,11 +1,8 @@
 #pragma once
-// The Spanish words of one three-digit group, and the word tables.
+// The Spanish words of one three-digit group.
 
 #include "conversion/line_text.h"
 #include "failure/failure_code.h"
-
-// Fills the three word tables; called once, before the first group.
-void init_word_tables();
 
 // Appends the words of the hundreds, tens and units of `group_value` to the
 // line. The fraction of the group takes no part beyond cutting the rest to

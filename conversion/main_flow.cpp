@@ -33,11 +33,6 @@ failure_code read_amount(run_values& values) {
 
 failure_code close_file_channel(run_values&) { return close_channel(1); }
 
-failure_code fill_word_tables(run_values&) {
-    init_word_tables();
-    return no_failure;
-}
-
 failure_code convert(run_values& values) { return convert_amount(values.amount, values.result_text); }
 
 // The result file is touched only now that the words are complete.
@@ -59,7 +54,6 @@ constexpr main_flow_step main_flow[] = {
     {open_amount_file, 0x0019},
     {read_amount, 0x001E},
     {close_file_channel, 0x0026},   // the amount file
-    {fill_word_tables, 0x002B},
     {convert, 0x0030},
     {open_result_file, 0x003F},
     {write_result_line, 0x004D},

@@ -308,7 +308,6 @@ int compare_digest(const char* name, uint64_t cases) {
 
 int main(int argc, char** argv) {
     set_arithmetic_settings();
-    init_word_tables();
     if (argc == 3 && std::string(argv[1]) == "--write") return write_digest(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "--list") return list_cases(std::strtoull(argv[2], nullptr, 10));
     if (argc == 3) return compare_digest(argv[1], std::strtoull(argv[2], nullptr, 10));

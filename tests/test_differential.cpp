@@ -368,7 +368,6 @@ double random_amount(uint64_t& state) {
 
 
 TEST(Differential, ConversionsAgreeWordForWord) {
-    init_word_tables();
     int differing = 0;
     for (uint64_t i = 0; i < case_count; ++i) {
         const uint64_t seed = first_seed + i;

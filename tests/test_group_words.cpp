@@ -8,7 +8,6 @@
 namespace {
 
 std::string group_words(double group_value, bool scale_follows = false) {
-    init_word_tables();
     line_text words{};
     const failure_code failure = append_group_words(words, group_value, scale_follows);
     if (failure != no_failure) return "failure " + std::to_string(failure);

@@ -10,7 +10,6 @@
 // The words of the amount, or "failure N" for the failure of the
 // conversion or of the first arithmetic fault in it.
 inline std::string words_of(double amount) {
-    init_word_tables();
     line_text words{};
     failure_code failure = convert_amount(amount, words);
     if (const failure_code fault = failure_of_fault(take_arithmetic_fault())) failure = fault;

@@ -76,7 +76,6 @@ int main(int, char**) {
     if (create_empty("WORDS.TXT", made) != outcome::done ||
         open_existing("WORDS.TXT", file_access::writing, words_file, facts) != outcome::done)
         return 1;
-    init_word_tables();
     char line[256];
     size_t length = 0;
     while (next_line(line, length)) {
