@@ -2,6 +2,7 @@
 // handles of the binary on it or redirected.
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <vector>
 #include <termios.h>
@@ -177,6 +179,25 @@ constexpr int stopped_in_background = 125;
 
 [[noreturn]] void run_binary(const launch_setup& setup) { replace_process(talquiro_command(setup.tracing)); }
 
+// Gives every signal its usual treatment in the process. The two real-time
+// signals that the C library keeps for itself (32 and 33) are set through
+// the kernel, since the library refuses them: GNU make starts its commands
+// with both ignored, and an ignored signal stays ignored across exec.
+void give_every_signal_its_usual_treatment() {
+    for (int signal_number = 1; signal_number < SIGRTMIN; ++signal_number) {
+        if (signal_number == SIGKILL || signal_number == SIGSTOP) continue;
+        if (signal(signal_number, SIG_DFL) != SIG_ERR) continue;
+        struct {
+            void (*handler)(int);
+            unsigned long flags;
+            void (*restorer)();
+            uint64_t mask;
+        } usual{SIG_DFL, 0, nullptr, 0};
+        syscall(SYS_rt_sigaction, signal_number, &usual, nullptr, sizeof usual.mask);
+    }
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) signal(signal_number, SIG_DFL);
+}
+
 // Starts talquiro in the scratch directory on the given handles and returns
 // the process to wait for. The run starts with every signal's usual
 // treatment, whatever the test program's is, and makes no core file.
@@ -192,8 +213,7 @@ int launch(const scratch_directory& scratch, int input, int output, int errors, 
     dup2(output, STDOUT_FILENO);
     dup2(errors, STDERR_FILENO);
     if (chdir(scratch.path.c_str()) != 0) _exit(127);
-    for (const int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ, SIGTTOU, SIGTTIN})
-        signal(signal_number, SIG_DFL);
+    give_every_signal_its_usual_treatment();
     if (setup.ignored_signal != 0) signal(setup.ignored_signal, SIG_IGN);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
@@ -646,8 +666,7 @@ struct job_control_session {
         close(words);
         close(events);
         if (chdir(scratch.path.c_str()) != 0) _exit(127);
-        for (const int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ, SIGTTOU, SIGTTIN, SIGTSTP})
-            signal(signal_number, SIG_DFL);
+        give_every_signal_its_usual_treatment();
         const rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
         replace_process(talquiro_command({}));
