@@ -249,16 +249,16 @@ failure_code write_line(int number, std::string_view text) {
 }
 
 failure_code flush_channel(file_channel& channel) {
-    size_t written = 0;
     if (channel.truncate_pending) {
         channel.truncate_pending = false;
-        const outcome answer = write_block(channel.handle, channel.buffer, 0, written);
+        const outcome answer = cut_file(channel.handle);
         if (answer != outcome::done) return failure_for(file_step::write_result, answer);
     }
     if (channel.buffer_position == 0) return no_failure;
     // The count is cleared first: bytes whose write failed are not tried again.
     const uint16_t waiting = channel.buffer_position;
     channel.buffer_position = 0;
+    size_t written = 0;
     const outcome answer = write_block(channel.handle, channel.buffer, waiting, written);
     if (answer != outcome::done) return failure_for(file_step::write_result, answer);
     return no_failure;
