@@ -38,8 +38,8 @@ void append_cents(line_text& words, double group_value) {
 
 [[nodiscard]] failure_code build_words(double amount, line_text& words) {
     // Only 0 up to 10^12 has words: twelve whole digits at most.
-    if (compare_values(load(amount), 0) == less) return 5;
-    if (compare_values(load(amount), 1e12) != less) return 6;
+    if (compare_values(load(amount), 0) == less) return illegal_function_call;
+    if (compare_values(load(amount), 1e12) != less) return overflow;
 
     for (const fixed_text& fixed : fixed_texts) {
         if (compare_values(load(amount), fixed.amount) == equal) {
@@ -105,6 +105,6 @@ failure_code convert_amount(double amount, line_text& words) {
     words.overflowed = false;
     if (const failure_code failure = build_words(amount, words)) return failure;
     // The line holds the longest words; more would need more room for texts.
-    if (words.overflowed) return 14;
+    if (words.overflowed) return out_of_string_space;
     return no_failure;
 }

@@ -184,21 +184,21 @@ outcome read_once(file_channel& channel, const byte_source& start, bool again, c
 }  // namespace
 
 failure_code open_channel(int number, const char* name, channel_mode mode, file_read& read) {
-    if (number < 1 || number > 255) return 52;
-    if (open_channel_of(number) != nullptr) return 55;
+    if (number < 1 || number > 255) return bad_file_name_or_number;
+    if (open_channel_of(number) != nullptr) return file_already_open;
 
     // The system is asked for the name in capitals, otherwise exactly as written.
     char system_name[longest_name + 1];
     size_t length = 0;
     for (; name[length] != '\0'; ++length) {
-        if (length == longest_name) return 52;
+        if (length == longest_name) return bad_file_name_or_number;
         const char letter = name[length];
         system_name[length] = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
     }
     system_name[length] = '\0';
 
     file_channel* channel = open_channel_of(0);
-    if (channel == nullptr) return 7;
+    if (channel == nullptr) return out_of_memory;
     channel->number = static_cast<uint8_t>(number);
     channel->mode = mode;
     channel->handle = no_handle;
@@ -212,10 +212,10 @@ failure_code open_channel(int number, const char* name, channel_mode mode, file_
 }
 
 failure_code reading_source(int number, byte_source& source) {
-    if (number < 1 || number > 255) return 52;
+    if (number < 1 || number > 255) return bad_file_name_or_number;
     file_channel* channel = open_channel_of(number);
-    if (channel == nullptr) return 52;
-    if (channel->mode != channel_mode::reading) return 62;
+    if (channel == nullptr) return bad_file_name_or_number;
+    if (channel->mode != channel_mode::reading) return input_past_end_of_file;
     // Only a bounded source is read on the clock.
     source = source_at_start(channel->handle, channel->buffer, channel->bounded, channel->bounded ? clock_ms() : 0);
     return no_failure;
@@ -237,10 +237,10 @@ failure_code read_unchanged(int number, channel_reader read, double& value) {
 }
 
 failure_code write_line(int number, std::string_view text) {
-    if (number < 1 || number > 255) return 52;
+    if (number < 1 || number > 255) return bad_file_name_or_number;
     file_channel* channel = open_channel_of(number);
-    if (channel == nullptr) return 52;
-    if (channel->mode != channel_mode::writing) return 54;
+    if (channel == nullptr) return bad_file_name_or_number;
+    if (channel->mode != channel_mode::writing) return bad_file_mode;
     for (const char byte : text) {
         if (const failure_code failure = put_byte(*channel, static_cast<uint8_t>(byte))) return failure;
     }
@@ -249,23 +249,23 @@ failure_code write_line(int number, std::string_view text) {
 }
 
 failure_code flush_channel(file_channel& channel) {
-    size_t written = 0;
     if (channel.truncate_pending) {
         channel.truncate_pending = false;
-        const outcome answer = write_block(channel.handle, channel.buffer, 0, written);
+        const outcome answer = cut_file(channel.handle);
         if (answer != outcome::done) return failure_for(file_step::write_result, answer);
     }
     if (channel.buffer_position == 0) return no_failure;
     // The count is cleared first: bytes whose write failed are not tried again.
     const uint16_t waiting = channel.buffer_position;
     channel.buffer_position = 0;
+    size_t written = 0;
     const outcome answer = write_block(channel.handle, channel.buffer, waiting, written);
     if (answer != outcome::done) return failure_for(file_step::write_result, answer);
     return no_failure;
 }
 
 failure_code close_channel(int number) {
-    if (number < 1 || number > 255) return 52;
+    if (number < 1 || number > 255) return bad_file_name_or_number;
     file_channel* channel = open_channel_of(number);
     if (channel == nullptr) return no_failure;
     if (channel->mode == channel_mode::writing) {

@@ -45,7 +45,7 @@ constexpr table_word units_words[table_size] = {
 // call.
 [[nodiscard]] failure_code append_word(line_text& line, const table_word (&table)[table_size], extended index) {
     const int16_t entry = to_table_index(index);
-    if (entry < 0 || entry >= table_size) return 5;
+    if (entry < 0 || entry >= table_size) return illegal_function_call;
     append(line, std::string_view(table[entry].text, table[entry].length));
     return no_failure;
 }

@@ -9,5 +9,5 @@
 // whole hundredths. A group that ends in one ends in "UNO " unless
 // `scale_follows`: the count of a scale keeps "UN " before "MIL " or
 // "MILLONES ". Requires 0 <= group_value < 1000; a word beyond the 16
-// entries of its table fails with 5.
+// entries of its table fails with illegal_function_call.
 [[nodiscard]] failure_code append_group_words(line_text& line, double group_value, bool scale_follows);

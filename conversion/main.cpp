@@ -41,7 +41,6 @@ int main(int count, char** values) {
     // A DOS too old for the services the tool needs (version 2.10) hears so
     // and nothing more.
     constexpr uint16_t minimum_system_version = 0x020A;
-    constexpr failure_code too_old_system = 0x9800;
     if (system_version() < minimum_system_version) {
         report_failure(too_old_system, 0);
         end_run(too_old_system, console_state{});

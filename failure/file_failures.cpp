@@ -23,7 +23,12 @@ struct refusal_row {
 };
 
 // Columns: open amount, read amount, open result, create result, open after
-// the creation, write result, move to end, close.
+// the creation, write result, move to end, close. The numbers read best as a
+// grid: 53 file_not_found, 61 disk_full, 63 bad_record_number,
+// 67 too_many_files, 70 permission_denied, 75 path_file_access_error,
+// 76 path_not_found.
+static_assert(file_not_found == 53 && disk_full == 61 && bad_record_number == 63 && too_many_files == 67 &&
+              permission_denied == 70 && path_file_access_error == 75 && path_not_found == 76);
 constexpr refusal_row refusal_rows[] = {
     {outcome::not_found, {53, 75, 53, 53, 53, 75, 63, 75}},
     {outcome::path_not_found, {76, 75, 76, 67, 67, 75, 63, 75}},
@@ -39,22 +44,22 @@ constexpr refusal_row refusal_rows[] = {
 // The systems report a lock or a sharing conflict as an ordinary refusal,
 // never as a failure of the medium, and have no disk to reset after a write
 // protection. A printer out of paper and a write fault are told apart from
-// other errors only where the system names them; elsewhere 27 and 25 never
-// arise.
+// other errors only where the system names them; elsewhere out_of_paper and
+// device_fault never arise.
 struct device_row {
     outcome answer;
-    uint8_t failure;
+    failure_code failure;
 };
 constexpr device_row device_rows[] = {
-    {outcome::write_protected, 70},
-    {outcome::no_such_unit, 68},
-    {outcome::out_of_paper, 27},
-    {outcome::write_fault, 25},
-    {outcome::device_not_ready, 24},
-    {outcome::unknown_device_medium, 57},
-    {outcome::disk_not_ready, 71},
-    {outcome::unknown_disk_medium, 72},
-    {outcome::io_error, 57},
+    {outcome::write_protected, permission_denied},
+    {outcome::no_such_unit, device_unavailable},
+    {outcome::out_of_paper, out_of_paper},
+    {outcome::write_fault, device_fault},
+    {outcome::device_not_ready, device_timeout},
+    {outcome::unknown_device_medium, device_io_error},
+    {outcome::disk_not_ready, disk_not_ready},
+    {outcome::unknown_disk_medium, disk_media_error},
+    {outcome::io_error, device_io_error},
 };
 
 uint8_t at_step(const step_failures& failures, file_step step) {

@@ -4,19 +4,17 @@
 
 #include <cstdint>
 
-// Message classes.
+#include "failure/failure_code.h"
+
+// Message classes beside start_up_class.
 constexpr uint8_t ordinary_class = 0x10;  // the failures of a step
 constexpr uint8_t piece_class = 0x80;     // pieces of the report and the prompt
-constexpr uint8_t start_up_class = 0x98;
-constexpr uint8_t system_class = 0x9A;
 
 // Numbers of the pieces in piece_class.
 constexpr uint8_t prompt_piece = 7;    // "Hit any key to return to system"
 constexpr uint8_t in_piece = 8;        // " in "
 constexpr uint8_t module_piece = 11;   // "module "
 constexpr uint8_t address_piece = 12;  // " at address "
-// The number in system_class of the text that heads every system failure.
-constexpr uint8_t heading_piece = 255;
 // The number in ordinary_class of the text for a failure without one.
 constexpr uint8_t unprintable = 255;
 

@@ -32,15 +32,10 @@ const char* message_of(failure_code code) {
 
 report_text report_of(failure_code code, failure_address address) {
     report_text report{};
-    if (code >= 0x9A00) {
-        append(report, find_message(system_class, heading_piece));
-        append(report, message_of(code));
-        return report;
-    }
     append(report, line_end);
     append(report, message_of(code));
     // A start-up failure gets nothing after its text, not even a line end.
-    if (code >= 0x100) return report;
+    if (code >= ordinary_limit) return report;
     append(report, find_message(piece_class, in_piece));
     append(report, find_message(piece_class, module_piece));
     append(report, module_name);

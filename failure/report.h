@@ -20,9 +20,8 @@ struct report_text {
 
 // The report of the failure. An ordinary failure (below 0x100): a line end,
 // its text, " in module TALQUIRO at address BBBB:OOOO" and a line end. A
-// start-up failure: a line end and its text, nothing after. A system failure
-// (0x9A00 and up): a line end, "run-time error " and its own text. A code
-// without a text has "Unprintable error"; the number is never shown.
+// start-up failure: a line end and its text, nothing after. A code without a
+// text has "Unprintable error"; the number is never shown.
 report_text report_of(failure_code code, failure_address address);
 
 // Writes the report of the failure in the step at that offset to standard

@@ -6,12 +6,12 @@
 int exit_status(failure_code last) {
     // Only a successful run ends with 0, so that a caller can tell a failure
     // from a result file that was written.
-    if (last < 0x100) return last;
+    if (last < ordinary_limit) return last;
     return 255;
 }
 
 bool shows_key_prompt(failure_code last, const console_state& console) {
-    return last != no_failure && last < 0x9800 && console.input_is_console && console.output_is_console;
+    return last != no_failure && last < ordinary_limit && console.input_is_console && console.output_is_console;
 }
 
 // The pause between the prompt and the wait: the keys struck while the

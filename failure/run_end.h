@@ -14,7 +14,7 @@ struct console_state {
 
 // The exit status after the last failure reported, or no_failure: 0 after
 // success, the failure number after an ordinary failure, 255 after a
-// start-up or a system failure.
+// start-up failure.
 int exit_status(failure_code last);
 
 // Whether the run ends with the key prompt: after an ordinary failure, when

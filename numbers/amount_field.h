@@ -13,7 +13,8 @@ struct number_result {
 };
 
 // The amount of the field's bytes: the decimal or radix number at its start,
-// after the check of its type mark. Fails with 13 or 6 (number_value).
+// after the check of its type mark. Fails with type_mismatch or overflow
+// (number_value).
 number_result scan_number(std::string_view field_text);
 
 // Reads the first field of the source into `amount`. Requires the source to

@@ -21,9 +21,9 @@ arithmetic_fault take_arithmetic_fault() {
 failure_code failure_of_fault(arithmetic_fault fault) {
     switch (fault) {
     case arithmetic_fault::none: return no_failure;
-    case arithmetic_fault::division_by_zero: return 11;
+    case arithmetic_fault::zero_divisor: return division_by_zero;
     case arithmetic_fault::invalid_operation:
-    case arithmetic_fault::overflow: return 6;
+    case arithmetic_fault::exponent_overflow: return overflow;
     }
-    return 6;
+    return overflow;
 }

@@ -14,7 +14,7 @@
 #include "numbers/extended_layout.h"
 #include "numbers/extended_operations.h"
 
-enum class arithmetic_fault : uint8_t { none, invalid_operation, division_by_zero, overflow };
+enum class arithmetic_fault : uint8_t { none, invalid_operation, zero_divisor, exponent_overflow };
 
 // The one funnel of the faults: each backend raises every fault here and goes
 // on with a value of its own choosing. The first fault is kept until taken.
@@ -23,8 +23,8 @@ void raise_arithmetic_fault(arithmetic_fault fault);
 // The first fault raised since the last call, and forgets it.
 arithmetic_fault take_arithmetic_fault();
 
-// The failure of a fault: 11 "Division by zero" for a division by zero, 6
-// "Overflow" for an overflow or an invalid operation, no_failure for none.
+// The failure of a fault: division_by_zero for a division by zero, overflow
+// for an overflow or an invalid operation, no_failure for none.
 failure_code failure_of_fault(arithmetic_fault fault);
 
 TALQUIRO_EXTENDED_OPERATIONS(TALQUIRO_DECLARE_OPERATION)

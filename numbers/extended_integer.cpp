@@ -147,7 +147,7 @@ template <const binary_format& format>
         }
     }
     if (exponent > format.max_exponent) {
-        raise_arithmetic_fault(arithmetic_fault::overflow);
+        raise_arithmetic_fault(arithmetic_fault::exponent_overflow);
         return {0, 0};
     }
     const bool normal = (significand >> (precision - 1)) != 0;
@@ -366,7 +366,7 @@ extended_bits subtract(extended_bits a, extended_bits b) {
     if (is_zero(b)) {
         // 0 / 0 has no value at all and is an invalid operation instead;
         // either goes on as zero.
-        raise_arithmetic_fault(is_zero(a) ? arithmetic_fault::invalid_operation : arithmetic_fault::division_by_zero);
+        raise_arithmetic_fault(is_zero(a) ? arithmetic_fault::invalid_operation : arithmetic_fault::zero_divisor);
         return signed_zero(negative);
     }
     if (is_zero(a)) return signed_zero(negative);

@@ -34,7 +34,7 @@ long double nearest_whole(long double x) {
 // so a fault shows as a value that is not finite, which then goes on as it is.
 extended checked(long double result) {
     if (std::isnan(result)) raise_arithmetic_fault(arithmetic_fault::invalid_operation);
-    else if (std::isinf(result)) raise_arithmetic_fault(arithmetic_fault::overflow);
+    else if (std::isinf(result)) raise_arithmetic_fault(arithmetic_fault::exponent_overflow);
     return packed(result);
 }
 
@@ -66,7 +66,7 @@ extended divide(extended a, extended b) {
     const long double dividend = native(a);
     const long double divisor = native(b);
     // 0 / 0 has no value at all and is an invalid operation instead.
-    if (divisor == 0 && dividend != 0) raise_arithmetic_fault(arithmetic_fault::division_by_zero);
+    if (divisor == 0 && dividend != 0) raise_arithmetic_fault(arithmetic_fault::zero_divisor);
     return checked(dividend / divisor);
 }
 
@@ -103,13 +103,13 @@ ordering compare_values(extended a, extended b) {
 
 double store_double(extended x) {
     const double stored = static_cast<double>(native(x));
-    if (std::isinf(stored)) raise_arithmetic_fault(arithmetic_fault::overflow);
+    if (std::isinf(stored)) raise_arithmetic_fault(arithmetic_fault::exponent_overflow);
     return stored;
 }
 
 float store_single(extended x) {
     const float stored = static_cast<float>(native(x));
-    if (std::isinf(stored)) raise_arithmetic_fault(arithmetic_fault::overflow);
+    if (std::isinf(stored)) raise_arithmetic_fault(arithmetic_fault::exponent_overflow);
     return stored;
 }
 

@@ -13,13 +13,13 @@ constexpr int end_of_file_byte = 0x1A;
 // A field that reaches 32767 bytes fails, so it holds one byte less at most.
 constexpr uint16_t longest_field = 32766;
 
-// A regular file has an end, so it is read to its end however long it is.
-// Any other source (a device, a FIFO, a console) may never end: a field
-// that has not ended within 1 MiB of what was read for it, the blanks
-// before it and its NULs included, fails with 5, since no field with its
-// blanks that a person or a program writes comes near that. Once the field
-// is whole, the bound ends the data instead: what follows the field cannot
-// change it.
+// A regular file has an end, so it is read to its end however long it is. Any
+// other source (a device, a FIFO, a console) may never end: a field that has
+// not ended within 1 MiB of what was read for it, the blanks before it and
+// its NULs included, fails with illegal_function_call, since no field with
+// its blanks that a person or a program writes comes near that. Once the
+// field is whole, the bound ends the data instead: what follows the field
+// cannot change it.
 constexpr size_t longest_reading = size_t{1} << 20;
 
 // Every character of a UTF-16 file from 128 on reads as this byte: it is no
@@ -102,7 +102,7 @@ void end_with(byte_source& source, failure_code failure) {
 }
 
 [[nodiscard]] failure_code append_byte(field_text& field, int byte) {
-    if (field.length == longest_field) return 5;
+    if (field.length == longest_field) return illegal_function_call;
     ++field.length;
     // The scan passes over the tabs and LFs at the start of the field.
     if (field.kept == 0 && (byte == '\t' || byte == '\n')) return no_failure;
@@ -252,7 +252,7 @@ failure_code gather_field(byte_source& source, field_text& field) {
     field.kept = 0;
     int byte = next_byte(source);
     while (byte == ' ') byte = next_byte(source);
-    if (byte == end_of_data) return source.failure != no_failure ? source.failure : 62;
+    if (byte == end_of_data) return source.failure != no_failure ? source.failure : input_past_end_of_file;
 
     while (byte != ' ' && byte != ',' && byte != '\r' && byte != end_of_data) {
         if (byte == '\n') {

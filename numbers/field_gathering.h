@@ -34,8 +34,8 @@ inline std::string_view scanned_part(const field_text& field) { return {field.by
 
 // The next byte of the source (0 to 255), or end_of_data. Reads a block of up
 // to 512 bytes when the buffer is used up. A refused read ends the data with
-// its failure, 70 or 75 or that of the medium. Once the data has ended it
-// stays ended.
+// its failure, permission_denied or path_file_access_error or that of the
+// medium. Once the data has ended it stays ended.
 int next_byte(byte_source& source);
 
 // Makes the byte that the last next_byte delivered the next one again.
@@ -49,13 +49,14 @@ constexpr uint32_t after_field_ms = 100;
 // Gathers the first field of the source into `field`: its bytes up to a
 // blank, a comma, a CR or the end of data, without NULs, with the CR after a
 // run of LFs dropped; then consumes the line end or comma after the field.
-// Fails with 62 when the data ends before a byte other than a blank, with 5
-// when the field reaches 32767 bytes, and with the failure that ended the
-// data. A regular file is read to its end, however long. Any other source
-// is read until longest_device_reading_ms after its reading began at most,
-// and once the field is whole until after_field_ms after that: a field that
-// is not whole when the time comes fails with 24, as a device that does not
-// answer. Nor is such a source read beyond 1 MiB: a field that has not
-// ended within it fails with 5. Once the field is whole, either bound
-// simply ends the data.
+// Fails with input_past_end_of_file when the data ends before a byte other
+// than a blank, with illegal_function_call when the field reaches 32767
+// bytes, and with the failure that ended the data. A regular file is read to
+// its end, however long. Any other source is read until
+// longest_device_reading_ms after its reading began at most, and once the
+// field is whole until after_field_ms after that: a field that is not whole
+// when the time comes fails with device_timeout, as a device that does not
+// answer. Nor is such a source read beyond 1 MiB: a field that has not ended
+// within it fails with illegal_function_call. Once the field is whole, either
+// bound simply ends the data.
 [[nodiscard]] failure_code gather_field(byte_source& source, field_text& field);

@@ -174,7 +174,7 @@ scanned_number scan_radix(std::string_view after_ampersand) {
         value = value * base + static_cast<uint64_t>(digit);
         // Digits that reach 2^32: the number ends with the digit that got
         // there, V keeps the low 32 bits of them, and the number is neither
-        // long-sized nor short-sized, so "%" or "&" after it fails with 13.
+        // long-sized nor short-sized, so "%" or "&" after it fails with type_mismatch.
         if (value >> 32 != 0) {
             overflowed = true;
             value &= 0xFFFFFFFF;

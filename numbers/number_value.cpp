@@ -41,12 +41,12 @@ extended scale_decimal(uint64_t digits, int exponent) {
 }
 
 number_result number_value(const scanned_number& number) {
-    if (!mark_fits(number)) return {0, 13};
+    if (!mark_fits(number)) return {0, type_mismatch};
     if (number.form == number_form::radix) return {radix_amount(number), no_failure};
     // No significant digit: plus zero, whatever the sign and the exponent.
     if (number.digits == 0) return {0, no_failure};
     const extended magnitude = scale_decimal(number.digits, number.exponent);
-    if (compare_values(magnitude, overflow_limit) != less) return {0, 6};
+    if (compare_values(magnitude, overflow_limit) != less) return {0, overflow};
     const double value = store_double(magnitude);
     return {number.negative ? -value : value, no_failure};
 }

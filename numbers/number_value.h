@@ -12,9 +12,9 @@
 // product rounded to 64 bits. Requires -346 <= X <= 314.
 extended scale_decimal(uint64_t digits, int exponent);
 
-// The amount of a scanned number. Fails with 13 when "%" follows a number
-// that is not short-sized or "&" one that is not long-sized; then with 6 when
-// a decimal number reaches overflow_limit. A decimal number is rounded once
-// to a double, subnormal or zero below the normal range; a radix number is V
-// read as a signed 16-bit or 32-bit integer.
+// The amount of a scanned number. Fails with type_mismatch when "%" follows a
+// number that is not short-sized or "&" one that is not long-sized; then with
+// overflow when a decimal number reaches overflow_limit. A decimal number is
+// rounded once to a double, subnormal or zero below the normal range; a radix
+// number is V read as a signed 16-bit or 32-bit integer.
 number_result number_value(const scanned_number& number);

@@ -117,9 +117,13 @@ constexpr unsigned partner_wait_ms = 30'000;
 outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_t& delivered, uint32_t wait_until);
 
 // Writes `count` bytes at the current position; `written` tells how many the
-// system took. A count of 0 cuts a regular file at the current position and
-// does nothing on a device.
+// system took.
 outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, size_t& written);
+
+// Cuts a regular file at the current position; does nothing on a device. On
+// Windows the file holds less than a whole line from the cut to its close,
+// so a break of the console waits for the close.
+outcome cut_file(system_handle handle);
 
 // Moves the file position to the end; a device has no end and stays as it is.
 outcome move_to_end(system_handle handle);

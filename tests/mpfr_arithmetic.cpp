@@ -80,7 +80,7 @@ extended pack(mpfr_srcptr value) {
 extended finished(mpfr_ptr result, int ternary, format_range previous) {
     mpfr_subnormalize(result, ternary, MPFR_RNDN);
     if (mpfr_nan_p(result)) raise_arithmetic_fault(arithmetic_fault::invalid_operation);
-    else if (mpfr_inf_p(result)) raise_arithmetic_fault(arithmetic_fault::overflow);
+    else if (mpfr_inf_p(result)) raise_arithmetic_fault(arithmetic_fault::exponent_overflow);
     if (!mpfr_number_p(result)) mpfr_set_zero(result, 1);
     const extended packed = pack(result);
     use_range(previous);
@@ -103,7 +103,7 @@ void rounded_to(mpfr_ptr stored, extended x, format_range range) {
     mpfr_subnormalize(stored, ternary, MPFR_RNDN);
     use_range(previous);
     if (mpfr_inf_p(stored)) {
-        raise_arithmetic_fault(arithmetic_fault::overflow);
+        raise_arithmetic_fault(arithmetic_fault::exponent_overflow);
         mpfr_set_zero(stored, 1);
     }
 }
@@ -150,7 +150,7 @@ extended multiply(extended a, extended b) { return operated(mpfr_mul, a, b); }
 extended divide(extended a, extended b) {
     // 0 / 0 has no value at all and is an invalid operation instead.
     if (bits_of(b).significand == 0 && bits_of(a).significand != 0)
-        raise_arithmetic_fault(arithmetic_fault::division_by_zero);
+        raise_arithmetic_fault(arithmetic_fault::zero_divisor);
     return operated(mpfr_div, a, b);
 }
 

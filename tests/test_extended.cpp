@@ -54,9 +54,9 @@ extended largest_extended() { return (load(2.0) - 0x1p-63) * two_to_16000() * 0x
         EXPECT_EQ(take_arithmetic_fault(), fault) << #statement;   \
     } while (false)
 
-constexpr arithmetic_fault division_by_zero = arithmetic_fault::division_by_zero;
+constexpr arithmetic_fault zero_divisor = arithmetic_fault::zero_divisor;
 constexpr arithmetic_fault invalid_operation = arithmetic_fault::invalid_operation;
-constexpr arithmetic_fault overflow = arithmetic_fault::overflow;
+constexpr arithmetic_fault exponent_overflow = arithmetic_fault::exponent_overflow;
 
 TEST(Load, EveryDoubleSingleAndIntegerEntersExactly) {
     const struct {
@@ -221,24 +221,24 @@ TEST(Operations, LargestValueStandsJustBelowOverflow) {
 }
 
 TEST(Operations, FaultsAreRaisedAtTheOperation) {
-    EXPECT_FAULT(load(1.0) / 0.0, division_by_zero);
-    EXPECT_FAULT(load(-0x1p-1074) / 0.0, division_by_zero);
+    EXPECT_FAULT(load(1.0) / 0.0, zero_divisor);
+    EXPECT_FAULT(load(-0x1p-1074) / 0.0, zero_divisor);
     EXPECT_FAULT(load(0.0) / 0.0, invalid_operation);
-    EXPECT_FAULT(two_to_16000() * 0x1p+384, overflow);
+    EXPECT_FAULT(two_to_16000() * 0x1p+384, exponent_overflow);
     // Half of the last place of the largest value rounds to the even 2^16384.
-    EXPECT_FAULT(largest_extended() + two_to_16000() * 0x1p+319, overflow);
-    EXPECT_FAULT(two_to_16000() / 0x1p-1000, overflow);
+    EXPECT_FAULT(largest_extended() + two_to_16000() * 0x1p+319, exponent_overflow);
+    EXPECT_FAULT(two_to_16000() / 0x1p-1000, exponent_overflow);
     // The first fault stands; what comes of its value raises nothing new.
-    EXPECT_FAULT(store_double(floor_value(load(1.0) / 0.0 * 2)), division_by_zero);
+    EXPECT_FAULT(store_double(floor_value(load(1.0) / 0.0 * 2)), zero_divisor);
     EXPECT_FAULT(load(2.0) * 3, arithmetic_fault::none);
 }
 
 // The failure number of each fault: the main flow reports it for the step.
 TEST(Operations, FaultsHaveTheirFailures) {
     EXPECT_EQ(failure_of_fault(arithmetic_fault::none), 0);
-    EXPECT_EQ(failure_of_fault(division_by_zero), 11);
+    EXPECT_EQ(failure_of_fault(zero_divisor), 11);
     EXPECT_EQ(failure_of_fault(invalid_operation), 6);
-    EXPECT_EQ(failure_of_fault(overflow), 6);
+    EXPECT_EQ(failure_of_fault(exponent_overflow), 6);
 }
 
 TEST(Store, SingleRoundsTheDecimalsAway) {
@@ -307,11 +307,11 @@ TEST(Store, TheLargestValuesOfTheFormatsFit) {
 
 TEST(Store, OverflowOfTheRoundedMagnitude) {
     // 2^1024 - 2^970: the largest double plus half a unit in its last place.
-    EXPECT_FAULT(store_double(load(0x1.fffffffffffffp+1023) + 0x1p+970), overflow);
-    EXPECT_FAULT(store_double(load(-0x1p+1023) * 2), overflow);
+    EXPECT_FAULT(store_double(load(0x1.fffffffffffffp+1023) + 0x1p+970), exponent_overflow);
+    EXPECT_FAULT(store_double(load(-0x1p+1023) * 2), exponent_overflow);
     // 2^128 - 2^103: the largest single plus half a unit in its last place.
-    EXPECT_FAULT(store_single(load(0x1.fffffep+127) + 0x1p+103), overflow);
-    EXPECT_FAULT(store_single(load(-1e300)), overflow);
+    EXPECT_FAULT(store_single(load(0x1.fffffep+127) + 0x1p+103), exponent_overflow);
+    EXPECT_FAULT(store_single(load(-1e300)), exponent_overflow);
 }
 
 TEST(FloorValue, LargestWholeNumberNotAbove) {

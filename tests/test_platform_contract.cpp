@@ -155,15 +155,14 @@ TEST_F(platform_contract, ReadingDeliversTheBytesThenNothing) {
     EXPECT_EQ(delivered, 0u);
 }
 
-// A write of nothing cuts the file where the handle stands; a move to the
-// end puts the next write after everything.
+// The cut leaves the file ending where the handle stands; a move to the end
+// puts the next write after everything.
 TEST_F(platform_contract, WritingCutsMovesAndAppends) {
     scratch->write("FILE", "old content");
     const system_handle handle = opened("FILE", file_access::writing);
     const uint8_t bytes[] = {'n', 'e', 'w'};
-    size_t written = 1;
-    EXPECT_EQ(write_block(handle, bytes, 0, written), outcome::done);
-    EXPECT_EQ(written, 0u);
+    size_t written = 0;
+    EXPECT_EQ(cut_file(handle), outcome::done);
     EXPECT_EQ(scratch->read("FILE"), "");
     EXPECT_EQ(write_block(handle, bytes, sizeof bytes, written), outcome::done);
     EXPECT_EQ(written, sizeof bytes);
@@ -216,7 +215,7 @@ TEST_F(platform_contract, VersionChangesWithTheContent) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), delivered), "9876.54");
 
     ASSERT_EQ(move_to_start(writing), outcome::done);
-    ASSERT_EQ(write_block(writing, other, 0, written), outcome::done);
+    ASSERT_EQ(cut_file(writing), outcome::done);
     ASSERT_EQ(version_now(reading, now), outcome::done);
     EXPECT_EQ(now.size, 0u);
 }

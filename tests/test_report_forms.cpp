@@ -26,11 +26,7 @@ TEST(ReportForms, WriteTheirBytesAndEndWithTheirStatus) {
     const form_case cases[] = {
         // A start-up failure is its text alone, without a line end after it.
         {"start-up version", 0x9800, "\r\nRequires DOS 2.10 or later", 255},
-        {"start-up memory", 0x9802, "\r\nOut of memory", 255},
         {"start-up without text", 0x9801, "\r\nUnprintable error", 255},
-        {"stack overflow", 0x9A00, "\r\nrun-time error R6000\r\n- stack overflow\r\n", 255},
-        {"arithmetic not loaded", 0x9A02, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n", 255},
-        {"system without text", 0x9A01, "\r\nrun-time error Unprintable error", 255},
         // Ordinary failures that no file step of this system raises still
         // have their text; a number without one is unprintable and still the
         // status.
@@ -70,7 +66,6 @@ TEST(KeyPrompt, FollowsAnOrdinaryFailureOnTheConsole) {
     EXPECT_TRUE(shows_key_prompt(200, console));
     EXPECT_FALSE(shows_key_prompt(no_failure, console));
     EXPECT_FALSE(shows_key_prompt(0x9800, console));
-    EXPECT_FALSE(shows_key_prompt(0x9A00, console));
     EXPECT_FALSE(shows_key_prompt(53, {true, false, {}}));
     EXPECT_FALSE(shows_key_prompt(53, {false, true, {}}));
 }
@@ -87,10 +82,9 @@ TEST(FindMessage, KeysOnClassAndNumber) {
     const lookup_case cases[] = {
         {0x10, 7, "Out of memory"},
         {0x80, 7, "Hit any key to return to system"},
-        {0x98, 2, "Out of memory"},
+        {0x98, 0, "Requires DOS 2.10 or later"},
         {0x10, 2, nullptr},
         {0x10, 255, "Unprintable error"},
-        {0x9A, 255, "\r\nrun-time error "},
         {0x10, 1, nullptr},
         {0x80, 0x10, nullptr},
         {0xFF, 0xFF, nullptr},

@@ -279,16 +279,8 @@ outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_
     return outcome::done;
 }
 
-// A write of no bytes is DOS's own way to cut a file at its position.
 outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, size_t& written) {
     written = 0;
-    if (count == 0) {
-        uint16_t information = 0;
-        const outcome answer = information_of(handle, information);
-        if (answer != outcome::done || (information & character_device) != 0) return answer;
-        dos_registers registers{ax_of(0x40), static_cast<uint16_t>(handle), 0, 0, 0, 0};
-        return answer_of_call(registers, handle);
-    }
     while (written < count) {
         const size_t left = count - written;
         const uint16_t asked = left > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(left);
@@ -299,6 +291,15 @@ outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, si
         written += registers.ax;
     }
     return outcome::done;
+}
+
+// A write of no bytes is DOS's own way to cut a file at its position.
+outcome cut_file(system_handle handle) {
+    uint16_t information = 0;
+    const outcome answer = information_of(handle, information);
+    if (answer != outcome::done || (information & character_device) != 0) return answer;
+    dos_registers registers{ax_of(0x40), static_cast<uint16_t>(handle), 0, 0, 0, 0};
+    return answer_of_call(registers, handle);
 }
 
 outcome move_to_end(system_handle handle) {

@@ -307,16 +307,6 @@ outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_
 outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, size_t& written) {
     const int file = descriptor(handle);
     written = 0;
-    if (count == 0) {
-        // A file whose kind cannot be learnt is not taken for a device.
-        struct stat info {};
-        if (retry_interrupted([&] { return fstat(file, &info); }) != 0) return refusal_on(file);
-        if (!S_ISREG(info.st_mode)) return outcome::done;
-        const off_t position = retry_interrupted([&] { return lseek(file, 0, SEEK_CUR); });
-        if (position < 0 || retry_interrupted([&] { return ftruncate(file, position); }) != 0)
-            return refusal_on(file);
-        return outcome::done;
-    }
     while (written < count) {
         const ssize_t taken = retry_interrupted([&] { return write(file, bytes + written, count - written); });
         if (taken < 0 && partner_not_ready(file)) {
@@ -327,6 +317,17 @@ outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, si
         if (taken == 0) return outcome::disk_full;
         written += static_cast<size_t>(taken);
     }
+    return outcome::done;
+}
+
+outcome cut_file(system_handle handle) {
+    const int file = descriptor(handle);
+    // A file whose kind cannot be learnt is not taken for a device.
+    struct stat info {};
+    if (retry_interrupted([&] { return fstat(file, &info); }) != 0) return refusal_on(file);
+    if (!S_ISREG(info.st_mode)) return outcome::done;
+    const off_t position = retry_interrupted([&] { return lseek(file, 0, SEEK_CUR); });
+    if (position < 0 || retry_interrupted([&] { return ftruncate(file, position); }) != 0) return refusal_on(file);
     return outcome::done;
 }
 

@@ -317,14 +317,6 @@ outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_
 outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, size_t& written) {
     const HANDLE file = win32_handle(handle);
     written = 0;
-    if (count == 0) {
-        outcome kind_answer = outcome::done;
-        if (!on_disk(file, kind_answer)) return kind_answer;
-        // From the cut to the close, the file holds less than a whole line.
-        start_of_replacing(handle);
-        if (!SetEndOfFile(file)) return refusal_on(file);
-        return outcome::done;
-    }
     while (written < count) {
         const size_t left = count - written;
         const DWORD asked = left > MAXDWORD ? MAXDWORD : static_cast<DWORD>(left);
@@ -333,6 +325,17 @@ outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, si
         if (taken == 0) return outcome::disk_full;
         written += taken;
     }
+    return outcome::done;
+}
+
+outcome cut_file(system_handle handle) {
+    const HANDLE file = win32_handle(handle);
+    outcome kind_answer = outcome::done;
+    if (!on_disk(file, kind_answer)) return kind_answer;
+    // From the cut to the close, the file holds less than a whole line: a
+    // break of the console waits until close_file ends the replacing.
+    start_of_replacing(handle);
+    if (!SetEndOfFile(file)) return refusal_on(file);
     return outcome::done;
 }
 

@@ -76,7 +76,7 @@ int main(int, char**) {
     print_outcome("open-cut", open_existing("CUT.TXT", file_access::writing, cut, facts));
     static const uint8_t start[] = {'a', 'b', 'c'};
     print_outcome("write-cut", write_block(cut, start, sizeof start, written));
-    print_outcome("cut", write_block(cut, start, 0, written));
+    print_outcome("cut", cut_file(cut));
     print_outcome("close-cut", close_file(cut));
 
     // Bytes appended after a move to the end, to a file that the creation
@@ -90,7 +90,7 @@ int main(int, char**) {
 
     system_handle null_device = no_handle;
     print_outcome("open-null-device", open_existing("NUL", file_access::writing, null_device, facts));
-    print_outcome("cut-null-device", write_block(null_device, start, 0, written));
+    print_outcome("cut-null-device", cut_file(null_device));
     print_outcome("move-null-device", move_to_end(null_device));
     close_file(null_device);
 

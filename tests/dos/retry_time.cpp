@@ -43,6 +43,7 @@ outcome write_block(system_handle, const uint8_t*, size_t, size_t& written) {
     written = 0;
     return outcome::done;
 }
+outcome cut_file(system_handle) { return outcome::done; }
 outcome move_to_end(system_handle) { return outcome::done; }
 outcome close_file(system_handle) { return outcome::done; }
 

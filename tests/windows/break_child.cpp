@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         constexpr char line[] = "  $  CINCO \r\n";
         const auto* bytes = reinterpret_cast<const uint8_t*>(line);
         size_t written = 0;
-        write_block(file, bytes, 0, written);
+        cut_file(file);
         say("cut\n");
         // A break comes during this pause, and waits for the close.
         pause_for(1000);

@@ -418,8 +418,7 @@ TEST_F(file_handles, CutAndMoveToEndOnDisksOnly) {
     ASSERT_TRUE(WriteFile(file, "old content", 11, &written, nullptr));
     ASSERT_NE(SetFilePointer(file, 3, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
     const system_handle handle = reinterpret_cast<system_handle>(file);
-    size_t taken = 0;
-    EXPECT_EQ(write_block(handle, nullptr, 0, taken), outcome::done);
+    EXPECT_EQ(cut_file(handle), outcome::done);
     EXPECT_EQ(GetFileSize(file, nullptr), 3u);
     ASSERT_NE(SetFilePointer(file, 0, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
     EXPECT_EQ(move_to_end(handle), outcome::done);
@@ -429,7 +428,7 @@ TEST_F(file_handles, CutAndMoveToEndOnDisksOnly) {
     HANDLE null_device = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(null_device, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(write_block(reinterpret_cast<system_handle>(null_device), nullptr, 0, taken), outcome::done);
+    EXPECT_EQ(cut_file(reinterpret_cast<system_handle>(null_device)), outcome::done);
     EXPECT_EQ(move_to_end(reinterpret_cast<system_handle>(null_device)), outcome::done);
     CloseHandle(null_device);
 }
