@@ -8,6 +8,9 @@
 //        talquiro_digest --write FILE     writes FILE (on the x87 arithmetic)
 //        talquiro_digest --list CASES     prints every case of the first CASES,
 //                                         to compare two builds line by line
+//        talquiro_digest --digest WORDS   prints the digest of a file of words,
+//                                         one case a line, as another program
+//                                         (WORDS.COM on DOS) wrote them
 //
 // The file holds, after its comment lines, "checkpoint CASES DIGEST" after
 // every checkpoint_interval cases and "case INDEX<TAB>TEXT<TAB>WORDS" for
@@ -304,13 +307,33 @@ int compare_digest(const char* name, uint64_t cases) {
     return 0;
 }
 
+// Prints the digest of the words in the file `name`, each case's words a
+// line ended by a line feed, as the checkpoints give it for as many cases.
+int digest_of_words_file(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) {
+        std::cerr << "cannot read " << name << '\n';
+        return 1;
+    }
+    uint64_t digest = empty_digest;
+    std::string words;
+    while (std::getline(in, words)) add_to_digest(digest, words);
+    if (in.bad()) {
+        std::cerr << "cannot read " << name << '\n';
+        return 1;
+    }
+    std::cout << hex(digest) << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     set_arithmetic_settings();
     if (argc == 3 && std::string(argv[1]) == "--write") return write_digest(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "--list") return list_cases(std::strtoull(argv[2], nullptr, 10));
+    if (argc == 3 && std::string(argv[1]) == "--digest") return digest_of_words_file(argv[2]);
     if (argc == 3) return compare_digest(argv[1], std::strtoull(argv[2], nullptr, 10));
-    std::cerr << "usage: talquiro_digest FILE CASES | --write FILE | --list CASES\n";
+    std::cerr << "usage: talquiro_digest FILE CASES | --write FILE | --list CASES | --digest WORDS\n";
     return 2;
 }
