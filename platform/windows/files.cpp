@@ -229,8 +229,9 @@ outcome write_as_it_goes(HANDLE file, const uint8_t* bytes, size_t count, size_t
 // write the end takes what fits and returns at once, and is looked at again
 // until the bytes are in or the time is up. Some systems take all of a write
 // or nothing, so a write that found no room for all is tried again with half
-// as many bytes, down to one. The end's mode belongs to every handle of it and is put back
-// at once; an end that keeps its mode is written as the system writes it.
+// as many bytes, down to one. The end's mode belongs to every handle of it
+// and is put back at once; an end that keeps its mode is written as the
+// system writes it.
 outcome write_pipe_by(HANDLE file, const uint8_t* bytes, size_t count, size_t& written, uint32_t wait_until) {
     DWORD usual = PIPE_READMODE_BYTE | PIPE_WAIT;
     DWORD state = 0;
