@@ -13,6 +13,19 @@ file_channel records[2];
 // Name length the system accepts; the tool's own names are far shorter.
 constexpr size_t longest_name = 255;
 
+// The name the system is asked for: in capitals, otherwise exactly as
+// written. False for a name longer than the system accepts.
+bool system_name_of(const char* name, char (&system_name)[longest_name + 1]) {
+    size_t length = 0;
+    for (; name[length] != '\0'; ++length) {
+        if (length == longest_name) return false;
+        const char letter = name[length];
+        system_name[length] = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    }
+    system_name[length] = '\0';
+    return true;
+}
+
 file_channel* open_channel_of(int number) {
     for (file_channel& record : records)
         if (record.number == number) return &record;
@@ -106,7 +119,7 @@ outcome open_for_reading(file_channel& channel, const char* name, file_read& rea
     outcome answer = open_sharing_retried(name, file_access::reading, channel.handle, facts);
     channel.bounded = facts.kind != file_kind::regular;
     channel.version = facts.version;
-    if (answer == outcome::done) read = {facts.kind == file_kind::regular, facts.identity};
+    if (answer == outcome::done) read = {facts.kind == file_kind::regular, facts.identity, nullptr};
     return answer;
 }
 
@@ -116,14 +129,31 @@ bool same_file(const file_identity& one, const file_identity& other) {
     return known && one.volume == other.volume && one.file == other.file;
 }
 
+// Whether the name that opened the file read still leads to that file. A
+// name that leads to no file, or to another one, no longer names it; an
+// answer that tells neither keeps the file read from harm.
+bool still_named(const file_read& read) {
+    char system_name[longest_name + 1];
+    if (read.name == nullptr || !system_name_of(read.name, system_name)) return true;
+    system_handle handle = no_handle;
+    file_facts facts{};
+    const outcome answer = open_existing(system_name, file_access::reading, handle, facts);
+    if (answer == outcome::not_found || answer == outcome::path_not_found) return false;
+    if (answer != outcome::done) return true;
+    close_file(handle);
+    return same_file(facts.identity, read.identity);
+}
+
 // Refuses a file opened for writing that is the file read before, while its
-// content is still whole. A file that this run created after the read can
-// never be that file, though the system may give it the identity that the
-// file read had, once that file is deleted and closed; so only another file
-// is compared.
+// content is still whole. Once the file read is deleted and closed, the
+// system may give its identity to a file made after it: by this run's own
+// creation, which is never that file, or by another program. So an identity
+// is compared only while it can still name the file read: while the name
+// that opened it still leads to it.
 outcome refuse_file_read(const file_facts& facts, const file_read& read, const file_identity& made) {
     if (facts.kind != file_kind::regular || same_file(facts.identity, made)) return outcome::done;
-    return read.known && same_file(facts.identity, read.identity) ? outcome::access_refused : outcome::done;
+    if (!read.known || !same_file(facts.identity, read.identity)) return outcome::done;
+    return still_named(read) ? outcome::access_refused : outcome::done;
 }
 
 // A file that the creation made stays behind, empty, when the opening after
@@ -187,15 +217,8 @@ failure_code open_channel(int number, const char* name, channel_mode mode, file_
     if (number < 1 || number > 255) return bad_file_name_or_number;
     if (open_channel_of(number) != nullptr) return file_already_open;
 
-    // The system is asked for the name in capitals, otherwise exactly as written.
     char system_name[longest_name + 1];
-    size_t length = 0;
-    for (; name[length] != '\0'; ++length) {
-        if (length == longest_name) return bad_file_name_or_number;
-        const char letter = name[length];
-        system_name[length] = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-    }
-    system_name[length] = '\0';
+    if (!system_name_of(name, system_name)) return bad_file_name_or_number;
 
     file_channel* channel = open_channel_of(0);
     if (channel == nullptr) return out_of_memory;
@@ -208,6 +231,7 @@ failure_code open_channel(int number, const char* name, channel_mode mode, file_
     if (mode == channel_mode::writing) return open_for_writing(*channel, system_name, read);
     const outcome answer = open_for_reading(*channel, system_name, read);
     if (answer != outcome::done) return release_failing(*channel, file_step::open_amount, answer);
+    read.name = name;
     return no_failure;
 }
 

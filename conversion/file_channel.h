@@ -34,6 +34,9 @@ struct file_channel {
 struct file_read {
     bool known;
     file_identity identity;
+    // The name it was opened by, as the caller gave it: it must outlive the
+    // opening for writing that `read` is handed to.
+    const char* name;
 };
 
 // Opens the named file on a channel that is not open yet. Reading: `read`

@@ -2,6 +2,7 @@
 // its pending cut, the guards of the channel numbers and modes, and the
 // failures that leave no channel open behind them.
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -151,16 +152,48 @@ TEST_F(file_channel_test, FileChangedDuringTheReadIsReadAgain) {
     }
 }
 
-// The file read is refused for writing under any name while its content is
-// whole; the channel that was being opened is not open afterwards.
-TEST_F(file_channel_test, FileReadIsNeverOpenedForWriting) {
-    scratch->write("MONTO.TXT", "1234.56");
-    ASSERT_EQ(link(scratch->file("MONTO.TXT").c_str(), scratch->file("TEXTO").c_str()), 0);
-    ASSERT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
-    ASSERT_EQ(close_channel(1), 0);
-    EXPECT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 75);
-    EXPECT_EQ(first_open_channel(), 0);
-    EXPECT_EQ(scratch->read("MONTO.TXT"), "1234.56");
+// The file read is refused for writing under any name while its name still
+// leads to it; the channel that was being opened is not open afterwards. Once
+// the amount file's name leads elsewhere, a file with its identity is no
+// longer taken for it: the identity may be one that the system gave again.
+// A rename carries the identity over as a reused one would.
+TEST_F(file_channel_test, FileReadIsRefusedWhileItsNameLeadsToIt) {
+    const std::string amount = scratch->file("MONTO.TXT");
+    const std::string result = scratch->file("TEXTO");
+    const struct {
+        const char* name;
+        void (*after_reading)(const std::string& amount, const std::string& result);
+        failure_code failure;
+    } cases[] = {
+        {"a second name, the amount file's kept",
+         [](const std::string& a, const std::string& r) { ASSERT_EQ(link(a.c_str(), r.c_str()), 0); }, 75},
+        {"the amount file's name gone",
+         [](const std::string& a, const std::string& r) { ASSERT_EQ(rename(a.c_str(), r.c_str()), 0); }, 0},
+        {"the amount file's name given to another file",
+         [](const std::string& a, const std::string& r) {
+             ASSERT_EQ(rename(a.c_str(), r.c_str()), 0);
+             ASSERT_EQ(symlink("/dev/null", a.c_str()), 0);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(amount.c_str());
+        unlink(result.c_str());
+        scratch->write("MONTO.TXT", "1234.56");
+        ASSERT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
+        ASSERT_EQ(close_channel(1), 0);
+        c.after_reading(amount, result);
+        EXPECT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), c.failure);
+        if (c.failure != 0) {
+            EXPECT_EQ(first_open_channel(), 0);
+            EXPECT_EQ(scratch->read("MONTO.TXT"), "1234.56");
+            continue;
+        }
+        ASSERT_EQ(write_line(1, "words"), 0);
+        ASSERT_EQ(close_channel(1), 0);
+        EXPECT_EQ(result_file(), "words\r\n");
+    }
 }
 
 // The tool's own rules, the same on every system and for every user, root

@@ -186,17 +186,17 @@ int64_t monotonic_ms() {
 }
 
 // Waits until the partner of a FIFO or a device (the other end of the FIFO,
-// whoever types at a terminal, the device itself) lets the handle read or
-// write, at most partner_wait_ms; false when it has not by then. A hang-up or an error
-// counts as ready: the read or the write then tells what happened.
-bool partner_acts(int file, short events) {
+// whoever reads from a terminal, the device itself) lets the handle write,
+// at most partner_wait_ms; false when it has not by then. A hang-up or an
+// error counts as ready: the write then tells what happened.
+bool partner_takes(int file) {
     const int64_t deadline = monotonic_ms() + partner_wait_ms;
     int left = static_cast<int>(partner_wait_ms);
     for (;;) {
-        pollfd watched{file, events, 0};
+        pollfd watched{file, POLLOUT, 0};
         const int ready = poll(&watched, 1, left);
         if (ready == 0) return false;
-        // An error of the wait itself is left to the read or the write.
+        // An error of the wait itself is left to the write.
         if (ready > 0 || errno != EINTR) return true;
         const int64_t remaining = deadline - monotonic_ms();
         if (remaining <= 0) return false;
@@ -206,7 +206,7 @@ bool partner_acts(int file, short events) {
 
 // Waits until the partner of a FIFO or a device lets the handle read, at
 // most until the clock reads `wait_until`; false when it has not by then. A
-// hang-up or an error counts as ready, as for partner_acts.
+// hang-up or an error counts as ready, as for partner_takes.
 bool partner_sends_by(int file, uint32_t wait_until) {
     for (;;) {
         // The time left, read on the clock that the caller's time is on; a
@@ -310,7 +310,7 @@ outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, si
     while (written < count) {
         const ssize_t taken = retry_interrupted([&] { return write(file, bytes + written, count - written); });
         if (taken < 0 && partner_not_ready(file)) {
-            if (!partner_acts(file, POLLOUT)) return outcome::device_not_ready;
+            if (!partner_takes(file)) return outcome::device_not_ready;
             continue;
         }
         if (taken < 0) return refusal_on(file);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/windows/bounded_writing.h"
 
 static_assert(sizeof(DWORD) <= sizeof(console_settings::record));
 
@@ -59,14 +60,28 @@ bool handle_is_console(standard_handle which) {
     return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
 }
 
-// WriteFile takes the bytes as they are: no text mode of the C runtime
-// comes between.
+namespace {
+
+// Once a write of the report has waited its time for standard output, the
+// rest of the report is given up too.
+bool output_given_up = false;
+
+}  // namespace
+
+// The bytes go out as they are: no text mode of the C runtime comes
+// between. Each write of the report waits for a pipe or a serial line at
+// most as long as a write to a device waits for its partner, so that a
+// reader that never reads cannot hold the run.
 void write_console(const char* bytes, size_t count) {
-    const HANDLE output = standard(standard_handle::output);
+    if (output_given_up) return;
+    const auto output = reinterpret_cast<system_handle>(standard(standard_handle::output));
+    const uint32_t wait_until = clock_ms() + partner_wait_ms;
     for (size_t i = 0; i < count; ++i) {
-        DWORD taken = 0;
+        size_t taken = 0;
+        const outcome answer = write_until(output, reinterpret_cast<const uint8_t*>(bytes + i), 1, taken, wait_until);
+        if (answer == outcome::device_not_ready) output_given_up = true;
         // A console that refuses output has no one to tell.
-        if (!WriteFile(output, bytes + i, 1, &taken, nullptr) || taken != 1) return;
+        if (answer != outcome::done || taken != 1) return;
     }
 }
 

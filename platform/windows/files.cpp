@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/windows/bounded_writing.h"
 #include "platform/windows/replacing.h"
 #include "platform/windows/system_answers.h"
 
@@ -210,7 +211,96 @@ outcome read_serial_line_by(HANDLE file, COMMTIMEOUTS usual, uint8_t* buffer, DW
     return answer;
 }
 
+// Writes as the system writes: a file on a disk, the console, the null
+// device.
+outcome write_as_it_goes(HANDLE file, const uint8_t* bytes, size_t count, size_t& written) {
+    while (written < count) {
+        const size_t left = count - written;
+        const DWORD asked = left > MAXDWORD ? MAXDWORD : static_cast<DWORD>(left);
+        DWORD taken = 0;
+        if (!WriteFile(file, bytes + written, asked, &taken, nullptr)) return refusal_on(file);
+        if (taken == 0) return outcome::disk_full;
+        written += taken;
+    }
+    return outcome::done;
+}
+
+// A pipe's write waits for room unless its end is told not to: for this
+// write the end takes what fits and returns at once, and is looked at again
+// until the bytes are in or the time is up. Some systems take all of a write
+// or nothing, so a write that found no room for all is tried again with half
+// as many bytes, down to one. The end's mode belongs to every handle of it
+// and is put back at once; an end that keeps its mode is written as the
+// system writes it.
+outcome write_pipe_by(HANDLE file, const uint8_t* bytes, size_t count, size_t& written, uint32_t wait_until) {
+    DWORD usual = PIPE_READMODE_BYTE | PIPE_WAIT;
+    DWORD state = 0;
+    if (GetNamedPipeHandleStateA(file, &state, nullptr, nullptr, nullptr, nullptr, 0))
+        usual = (state & PIPE_READMODE_MESSAGE) | PIPE_WAIT;
+    DWORD at_once = (usual & PIPE_READMODE_MESSAGE) | PIPE_NOWAIT;
+    if (!SetNamedPipeHandleState(file, &at_once, nullptr, nullptr))
+        return write_as_it_goes(file, bytes, count, written);
+    outcome answer = outcome::done;
+    DWORD piece = MAXDWORD;
+    while (written < count) {
+        const size_t left = count - written;
+        const DWORD asked = left > piece ? piece : static_cast<DWORD>(left);
+        DWORD taken = 0;
+        if (!WriteFile(file, bytes + written, asked, &taken, nullptr)) {
+            answer = refusal_on(file);
+            break;
+        }
+        written += taken;
+        if (taken > 0) continue;
+        if (asked > 1) {
+            piece = asked / 2;
+            continue;
+        }
+        if (!wait_to_look_again(wait_until)) {
+            answer = outcome::device_not_ready;
+            break;
+        }
+        piece = MAXDWORD;
+    }
+    SetNamedPipeHandleState(file, &usual, nullptr, nullptr);
+    return answer;
+}
+
+// A serial line's write waits for the line as long as it takes unless told
+// otherwise: for this write it gives up when the time is up, and its own
+// times are put back afterwards. A write that the line took only in part
+// by then met a line that did not take the rest.
+outcome write_serial_line_by(HANDLE file, COMMTIMEOUTS usual, const uint8_t* bytes, size_t count, size_t& written,
+                             uint32_t wait_until) {
+    const DWORD left_ms = left_until(wait_until);
+    if (left_ms == 0) return outcome::device_not_ready;
+    COMMTIMEOUTS bounded = usual;
+    bounded.WriteTotalTimeoutMultiplier = 0;
+    bounded.WriteTotalTimeoutConstant = left_ms;
+    if (!SetCommTimeouts(file, &bounded)) return refusal_on(file);
+    const size_t left = count - written;
+    const DWORD asked = left > MAXDWORD ? MAXDWORD : static_cast<DWORD>(left);
+    DWORD taken = 0;
+    outcome answer = outcome::done;
+    if (!WriteFile(file, bytes + written, asked, &taken, nullptr)) answer = refusal_on(file);
+    written += taken;
+    if (answer == outcome::done && taken < asked) answer = outcome::device_not_ready;
+    SetCommTimeouts(file, &usual);
+    return answer;
+}
+
 }  // namespace
+
+outcome write_until(system_handle handle, const uint8_t* bytes, size_t count, size_t& written, uint32_t wait_until) {
+    const HANDLE file = win32_handle(handle);
+    written = 0;
+    const DWORD kind = GetFileType(file);
+    if (kind == FILE_TYPE_PIPE) return write_pipe_by(file, bytes, count, written, wait_until);
+    COMMTIMEOUTS usual{};
+    if (kind == FILE_TYPE_CHAR && GetCommTimeouts(file, &usual))
+        return write_serial_line_by(file, usual, bytes, count, written, wait_until);
+    return write_as_it_goes(file, bytes, count, written);
+}
 
 outcome outcome_of_system_error(uint32_t code, bool on_device) {
     for (const system_error_outcome& entry : system_error_table)
@@ -315,17 +405,8 @@ outcome read_block(system_handle handle, uint8_t* buffer, size_t capacity, size_
 }
 
 outcome write_block(system_handle handle, const uint8_t* bytes, size_t count, size_t& written) {
-    const HANDLE file = win32_handle(handle);
     written = 0;
-    while (written < count) {
-        const size_t left = count - written;
-        const DWORD asked = left > MAXDWORD ? MAXDWORD : static_cast<DWORD>(left);
-        DWORD taken = 0;
-        if (!WriteFile(file, bytes + written, asked, &taken, nullptr)) return refusal_on(file);
-        if (taken == 0) return outcome::disk_full;
-        written += taken;
-    }
-    return outcome::done;
+    return write_until(handle, bytes, count, written, clock_ms() + partner_wait_ms);
 }
 
 outcome cut_file(system_handle handle) {
