@@ -209,9 +209,10 @@ TEST(LockOnTheResultFile, ReleasedDuringTheWaitLetsTheRunWrite) {
     started_run started = scratch.begin(
         {.tracing = {"-o", elsewhere.file("trace"), "-e", "trace=?nanosleep,?clock_nanosleep,?clock_nanosleep_time64"},
          .timeout_ms = run_timeout_ms});
-    // Looks for the pause well inside the wait of about a second.
+    // Looks for the pause for as long as the run could take to start: a run
+    // that gave up meanwhile has paused too, and then fails below.
     bool paused = false;
-    for (int look = 0; look < 150 && !paused; ++look) {
+    for (int look = 0; look < 2000 && !paused; ++look) {
         paused = elsewhere.read("trace").value_or("").find("nanosleep(") != std::string::npos;
         if (!paused) usleep(5'000);
     }
