@@ -87,6 +87,8 @@ void append_cents(line_text& words, double group_value) {
 
     group_value = store_double(floor_value(load(remainder) / 1000));
     if (compare_values(load(group_value), 0) != equal) {
+        // A thousand is UN MIL, not MIL, on purpose: the lines stay byte for
+        // byte those the tool has always written.
         if (const failure_code failure = append_group_words(words, group_value, true)) return failure;
         append(words, "MIL ");
     }

@@ -1,4 +1,7 @@
-// Every text that a report or the prompt can print; no other is ever printed.
+// Every text that a report or the prompt can print. Besides these the tool
+// prints only the usage and the version (conversion/command_line.cpp) and, on
+// DOS, the two refusals that the start writes before any compiled code runs
+// (platform/dos/start.S).
 
 #include "failure/message_table.h"
 #include "platform/platform.h"

@@ -4,7 +4,7 @@
 // 64-bit significand, to nearest, ties to even. A double or a single enters
 // an expression exactly and is rounded once, when the result is stored.
 // The build defines the operations (numbers/extended_operations.h) on the
-// x87 unit (numbers/extended_native.cpp) or in software, in plain integers
+// x87 unit (numbers/extended_native.cpp) or in plain integers
 // (numbers/extended_integer.cpp), through one of the
 // numbers/use_*_arithmetic.cpp files.
 

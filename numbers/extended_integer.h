@@ -1,6 +1,5 @@
 #pragma once
-// The extended arithmetic in plain integers, the software arithmetic of
-// every platform whose program does not run on the x87 unit.
+// The extended arithmetic in plain integers, that of every platform whose program does not run on the x87 unit.
 //
 // integer_bits holds the operations of numbers/extended_operations.h on the
 // bits of their values: the extended value as the x87 keeps it in memory, a

@@ -2,7 +2,7 @@
 // How an extended value is held. Where the program runs on the x87 unit (the
 // build defines TALQUIRO_EXTENDED_IN_LONG_DOUBLE), in a long double, so that
 // a value stays on the unit from one operation to the next; with the
-// software arithmetic as its bits, also where the processor has an x87 unit,
+// integer arithmetic as its bits, also where the processor has an x87 unit,
 // since DOS's emulators keep its registers as doubles and a long double
 // passed through them would lose its last bits. Either way bits_of and
 // of_bits give the value as the x87 keeps it in memory, and constant_value

@@ -1,5 +1,5 @@
 // The tool's extended arithmetic runs in plain integers: the build picks this
-// file where the program does not run on the x87 unit (the software
+// file where the program does not run on the x87 unit (the integer
 // arithmetic).
 
 #include "numbers/extended_integer.h"

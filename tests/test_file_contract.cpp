@@ -197,17 +197,29 @@ INSTANTIATE_TEST_SUITE_P(EachFileAndKind, held_by_another_process,
                          });
 
 // Another run, or another program, that holds the result file for a moment
-// is waited for.
+// is waited for. The lock is let go only once strace shows the run's first
+// pause, which follows only an attempt that met the lock.
 TEST(LockOnTheResultFile, ReleasedDuringTheWaitLetsTheRunWrite) {
+    if (!strace_can_trace()) GTEST_SKIP() << "strace cannot trace processes here";
     scratch_directory scratch;
     scratch.write("MONTO.TXT", amount_text);
     scratch.write("TEXTO", old_words);
+    scratch_directory elsewhere;
     partner holder = hold_lock(scratch.file("TEXTO"), lock_kinds[0]);
-    started_run started = scratch.begin({.timeout_ms = run_timeout_ms});
-    // Well inside the wait of about a second.
-    usleep(200'000);
+    started_run started = scratch.begin(
+        {.tracing = {"-o", elsewhere.file("trace"), "-e", "trace=?nanosleep,?clock_nanosleep,?clock_nanosleep_time64"},
+         .timeout_ms = run_timeout_ms});
+    // Looks for the pause for as long as the run could take to start: a run
+    // that gave up meanwhile has paused too, and then fails below.
+    bool paused = false;
+    for (int look = 0; look < 2000 && !paused; ++look) {
+        paused = elsewhere.read("trace").value_or("").find("nanosleep(") != std::string::npos;
+        if (!paused) usleep(5'000);
+    }
     let_go(holder);
-    expect_success(scratch, finish(started));
+    const run_result run = finish(started);
+    EXPECT_TRUE(paused) << "the run was let go before it met the lock";
+    expect_success(scratch, run);
 }
 
 // The pauses between the attempts are drawn afresh, so that the attempts'
@@ -481,7 +493,9 @@ TEST(AmountFile, FifoWithoutWriterReadsAsEnded) {
     EXPECT_EQ(scratch.read("TEXTO"), old_words);
 }
 
-// The run waits for the rest of the amount that the writer is still sending.
+// The run waits for the rest of the amount that the writer is still sending:
+// the writer sends the rest only once the run has taken the first bytes out
+// of the FIFO, and tells whether it saw that.
 TEST(AmountFile, FifoWithAWriterGivesItsAmount) {
     scratch_directory scratch;
     const std::string fifo = scratch.file("MONTO.TXT");
@@ -490,12 +504,17 @@ TEST(AmountFile, FifoWithAWriterGivesItsAmount) {
         // Open for reading too, so that neither opening waits for the other.
         const int handle = open(fifo.c_str(), O_RDWR);
         tell_ready(ends, handle >= 0 && write(handle, "1234", 4) == 4);
-        usleep(100'000);
+        int unread = 4;
+        for (int look = 0; look < 1000 && unread > 0; ++look) {
+            if (ioctl(handle, FIONREAD, &unread) != 0) break;
+            if (unread > 0) usleep(10'000);
+        }
+        (void)!write(ends.report, unread == 0 ? "taken" : "unread", unread == 0 ? 5 : 6);
         (void)!write(handle, ".56\r\n", 5);
         wait_for_release(ends);
     });
     const run_result run = scratch.run({.timeout_ms = run_timeout_ms});
-    let_go(writer);
+    EXPECT_EQ(let_go(writer), "taken") << "the run never read the first bytes before the rest came";
     expect_success(scratch, run);
 }
 

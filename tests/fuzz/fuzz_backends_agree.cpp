@@ -1,5 +1,5 @@
 // Any bytes as the amount file, read once with each extended arithmetic: the
-// native and the software (integer) readings must store the same double, bit
+// native and the integer readings must store the same double, bit
 // for bit, or end in the same failure.
 
 #include <bit>
@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const reading_result native = read_with(arithmetic_backend::native, bytes);
-    const reading_result software = read_with(arithmetic_backend::integer, bytes);
-    if (native.failure != software.failure ||
-        std::bit_cast<uint64_t>(native.amount) != std::bit_cast<uint64_t>(software.amount)) {
-        fprintf(stderr, "native: failure %d, amount %a; software: failure %d, amount %a\n", native.failure,
-                native.amount, software.failure, software.amount);
+    const reading_result integer = read_with(arithmetic_backend::integer, bytes);
+    if (native.failure != integer.failure ||
+        std::bit_cast<uint64_t>(native.amount) != std::bit_cast<uint64_t>(integer.amount)) {
+        fprintf(stderr, "native: failure %d, amount %a; integer: failure %d, amount %a\n", native.failure,
+                native.amount, integer.failure, integer.amount);
         abort();
     }
     return 0;
