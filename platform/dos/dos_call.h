@@ -43,6 +43,21 @@ void critical_error_handler();
 void break_handler();
 }
 
+// The BIOS's count of timer ticks since midnight, about 18.2 a second, where
+// the BIOS keeps it (0040:006Ch).
+inline uint32_t bios_ticks() {
+    uint32_t ticks = 0;
+    __asm__ volatile("pushw %%es\n\t"
+                     "movw $0x40, %%ax\n\t"
+                     "movw %%ax, %%es\n\t"
+                     "movl %%es:0x6C, %0\n\t"
+                     "popw %%es"
+                     : "=r"(ticks)
+                     :
+                     : "ax");
+    return ticks;
+}
+
 // Sharing modes, the extended error and a fail answer to a critical error
 // came with DOS 3.
 inline bool dos_has_sharing() { return dos_version >= 0x0300; }

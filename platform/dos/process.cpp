@@ -49,17 +49,8 @@ uint16_t handler_offset(void (*handler)()) {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handler));
 }
 
-// The BIOS's count of timer ticks since midnight, about 18.2 a second.
-uint16_t tick_count() {
-    uint16_t ticks = 0;
-    __asm__ volatile("pushw %%es\n\t"
-                     "mov $0x40, %0\n\t"
-                     "mov %0, %%es\n\t"
-                     "mov %%es:0x6C, %0\n\t"
-                     "popw %%es"
-                     : "=r"(ticks));
-    return ticks;
-}
+// The low word of the BIOS's tick count: enough to see it change.
+uint16_t tick_count() { return static_cast<uint16_t>(bios_ticks()); }
 
 // Whether a system that runs DOS programs side by side can be told that the
 // program is only waiting: INT 2Fh came with DOS 3.0, and before it the
@@ -121,16 +112,7 @@ void end_process(int status) {
 // after another differs in the ticks, and a run started by another at the
 // same moment in the segment.
 uint32_t varying_seed() {
-    uint32_t ticks = 0;
-    __asm__ volatile("pushw %%es\n\t"
-                     "movw $0x40, %%ax\n\t"
-                     "movw %%ax, %%es\n\t"
-                     "movl %%es:0x6C, %0\n\t"
-                     "popw %%es"
-                     : "=r"(ticks)
-                     :
-                     : "ax");
-    return ticks ^ static_cast<uint32_t>(program_segment()) << 16;
+    return bios_ticks() ^ static_cast<uint32_t>(program_segment()) << 16;
 }
 
 // The ticks since midnight as milliseconds, 54.92 to a tick (55 less a

@@ -5,26 +5,13 @@
 // of timer ticks, the ticks themselves when it did not.
 
 #include "conversion/file_channel.h"
+#include "platform/dos/dos_call.h"
 #include "platform/platform.h"
 #include "tests/dos/test_output.h"
 
 namespace {
 
 unsigned attempts = 0;
-
-// The BIOS's count of timer ticks since midnight, read where the BIOS keeps it.
-uint32_t ticks_now() {
-    uint32_t ticks = 0;
-    __asm__ volatile("pushw %%es\n\t"
-                     "movw $0x40, %%ax\n\t"
-                     "movw %%ax, %%es\n\t"
-                     "movl %%es:0x6C, %0\n\t"
-                     "popw %%es"
-                     : "=r"(ticks)
-                     :
-                     : "ax");
-    return ticks;
-}
 
 }  // namespace
 
@@ -51,11 +38,11 @@ int main() {
     prepare_process();
     file_read read{};
     // Begun just after a tick, so that the count tells the time to a tick.
-    const uint32_t previous = ticks_now();
-    while (ticks_now() == previous) {}
-    const uint32_t before = ticks_now();
+    const uint32_t previous = bios_ticks();
+    while (bios_ticks() == previous) {}
+    const uint32_t before = bios_ticks();
     const failure_code failure = open_channel(1, "MONTO.TXT", channel_mode::reading, read);
-    const uint32_t took = ticks_now() - before;
+    const uint32_t took = bios_ticks() - before;
     print_number("failure", failure);
     // Each pause is at least one tick: at most one attempt a tick, and at
     // least one every four (a pause of 70 ms is three ticks and the next).
