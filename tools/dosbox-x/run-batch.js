@@ -100,7 +100,13 @@ function copy_out(FS, memory, host) {
             const contents = FS.readFile(from);
             if (before !== null && before.isDirectory()) fs.rmSync(to, { recursive: true });
             if (before === null || before.isDirectory() || !fs.readFileSync(to).equals(contents)) {
+                // A file without its write bit that the emulator changed
+                // anyway gets the change, and its mode back: a user other
+                // than root could not open it for writing as it is.
+                const read_only = before !== null && before.isFile() && (before.mode & 0o200) === 0;
+                if (read_only) fs.chmodSync(to, before.mode | 0o200);
                 fs.writeFileSync(to, contents);
+                if (read_only) fs.chmodSync(to, before.mode);
             }
         }
     }
