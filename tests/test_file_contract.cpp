@@ -1193,6 +1193,23 @@ bool trace_reaches(const scratch_directory& elsewhere, const std::string& text) 
     return false;
 }
 
+// Waits until the traced call whose line holds `text` has returned, as
+// strace ends its line with " = " and the result; whether it gave a handle.
+bool opening_returned(const scratch_directory& elsewhere, const std::string& text) {
+    for (int look = 0; look < 1000; ++look) {
+        const std::string trace = trace_in(elsewhere);
+        const size_t at = trace.find(text);
+        const size_t end = at == std::string::npos ? at : trace.find('\n', at);
+        if (end != std::string::npos) {
+            const std::string call = trace.substr(at, end - at);
+            const size_t result = call.rfind(") = ");
+            if (result != std::string::npos) return call.compare(result, 6, ") = -1") != 0;
+        }
+        usleep(5'000);
+    }
+    return false;
+}
+
 // 510 blanks, then the amount: its first two characters come in the first
 // block of 512 bytes, the rest in the second read.
 std::string across_two_reads(const std::string& amount) { return std::string(510, ' ') + amount; }
@@ -1303,7 +1320,11 @@ TEST(DeletedDuringTheRead, LetsTheCreatedResultFileBeWritten) {
             {.tracing = {"-P", "MONTO.TXT", "-P", scratch.file("MONTO.TXT"), "-o", elsewhere.file("trace"), "-e",
                          "trace=openat,read", "-e", "inject=read:delay_enter=300000:when=1"},
              .timeout_ms = run_timeout_ms});
+        // The opening's line is written when the call begins and ended with
+        // its result when it returns: the file is deleted only once it is
+        // open.
         ASSERT_TRUE(trace_reaches(elsewhere, "MONTO.TXT\", O_RDONLY"));
+        ASSERT_TRUE(opening_returned(elsewhere, "MONTO.TXT\", O_RDONLY")) << trace_in(elsewhere);
         ASSERT_EQ(unlink(scratch.file("MONTO.TXT").c_str()), 0);
         const bool deleted_before_the_read = trace_in(elsewhere).find("(DELAYED)") == std::string::npos;
         const run_result run = finish(started);
