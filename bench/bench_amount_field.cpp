@@ -9,9 +9,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "amount/amount_field.h"
+#include "arithmetic/extended.h"
 #include "bench/amount_spread.h"
-#include "numbers/amount_field.h"
-#include "numbers/extended.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "bench/amount_spread.h"
 #include <cstdlib>
 
+#include "arithmetic/extended.h"
 #include "conversion/amount_words.h"
 #include "conversion/group_words.h"
-#include "numbers/extended.h"
 
 namespace {
 

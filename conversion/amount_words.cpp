@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "arithmetic/extended.h"
 #include "conversion/amount_words.h"
 #include "conversion/group_words.h"
-#include "numbers/extended.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "arithmetic/extended.h"
 #include "conversion/group_words.h"
-#include "numbers/extended.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The start of the process, before the main flow.
 
+#include "arithmetic/extended.h"
 #include "conversion/command_line.h"
 #include "conversion/main_flow.h"
 #include "failure/report.h"
-#include "numbers/extended.h"
 #include "platform/platform.h"
 
 // "talquiro VERSION", written by the build (cmake/version.cpp.in).

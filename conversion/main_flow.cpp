@@ -1,12 +1,12 @@
 // The one pass: amount file, words, result file.
 
+#include "amount/amount_field.h"
+#include "arithmetic/extended.h"
 #include "conversion/amount_words.h"
-#include "conversion/file_channel.h"
 #include "conversion/group_words.h"
 #include "conversion/main_flow.h"
 #include "failure/report.h"
-#include "numbers/amount_field.h"
-#include "numbers/extended.h"
+#include "files/file_channel.h"
 
 namespace {
 

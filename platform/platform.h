@@ -1,6 +1,6 @@
 #pragma once
 // The system services the tool uses, and nothing more, as each system gives
-// them: POSIX (platform/posix/), Windows (platform/windows/) and DOS
+// them: POSIX (platform/linux/), Windows (platform/windows/) and DOS
 // (platform/dos/). Every call
 // returns what the system answered as an outcome; none of them reports a
 // failure itself, and none decides what the tool refuses: the facts it

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "conversion/file_channel.h"
-#include "numbers/amount_field.h"
-#include "numbers/extended.h"
+#include "amount/amount_field.h"
+#include "arithmetic/extended.h"
+#include "files/file_channel.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "numbers/amount_field.h"
-#include "numbers/extended.h"
-#include "tests/words_of.h"
+#include "amount/amount_field.h"
+#include "arithmetic/extended.h"
 #include "tests/random_stream.h"
+#include "tests/words_of.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The test programs start as talquiro does: with the arithmetic settings
 // established before the first test.
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 
 namespace {
 const bool settings_established = (set_arithmetic_settings(), true);

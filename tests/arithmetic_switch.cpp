@@ -2,8 +2,8 @@
 
 #include "tests/arithmetic_switch.h"
 
-#include "numbers/extended.h"
-#include "numbers/extended_integer.h"
+#include "arithmetic/extended.h"
+#include "arithmetic/extended_integer.h"
 #include "tests/mpfr_arithmetic.h"
 
 arithmetic_backend selected_backend = arithmetic_backend::integer;

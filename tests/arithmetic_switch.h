@@ -1,5 +1,5 @@
 #pragma once
-// For tests only: the extended arithmetic of numbers/extended.h runs on the
+// For tests only: the extended arithmetic of arithmetic/extended.h runs on the
 // backend selected here, so that the same conversion code can be driven
 // through each in one process and the results compared: the x87 unit where
 // the build has one, the integer arithmetic of the product, and MPFR as the
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 
 enum class arithmetic_backend : uint8_t { native, integer, reference };
 

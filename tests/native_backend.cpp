@@ -1,6 +1,6 @@
 // The x87 unit as the native backend of the arithmetic switch.
 
-#include "numbers/extended_native.h"
+#include "arithmetic/extended_native.h"
 #include "tests/arithmetic_switch.h"
 
 const bool native_backend_present = true;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 #include "tests/words_of.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "numbers/amount_field.h"
+#include "amount/amount_field.h"
 
 namespace {
 

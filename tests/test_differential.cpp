@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 #include "tests/arithmetic_switch.h"
 #include "tests/random_stream.h"
 #include "tests/words_of.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 
 void PrintTo(extended_bits value, std::ostream* out) {
     *out << std::hex << "{0x" << value.significand << ", 0x" << value.sign_exponent << "}" << std::dec;

@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "conversion/file_channel.h"
-#include "numbers/field_gathering.h"
+#include "files/field_gathering.h"
+#include "files/file_channel.h"
 #include "tests/in_scratch_directory.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "conversion/file_channel.h"
-#include "numbers/amount_field.h"
+#include "amount/amount_field.h"
+#include "files/file_channel.h"
 #include "tests/in_scratch_directory.h"
 
 namespace {

@@ -29,8 +29,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "numbers/byte_source.h"
-#include "numbers/field_gathering.h"
+#include "files/byte_source.h"
+#include "files/field_gathering.h"
 #include "platform/platform.h"
 #include "tests/report_text.h"
 #include "tests/scratch_run.h"

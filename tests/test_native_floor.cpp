@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 
 namespace {
 

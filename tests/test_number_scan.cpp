@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "numbers/amount_field.h"
-#include "numbers/number_scan.h"
+#include "amount/amount_field.h"
+#include "amount/number_scan.h"
 
 namespace {
 

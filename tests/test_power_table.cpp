@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
-#include "numbers/power_table.h"
+#include "amount/power_table.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // switch: the tests see that it is absent and never select it, and the
 // integer arithmetic stands in its place so that the switch is complete.
 
-#include "numbers/extended_integer.h"
+#include "arithmetic/extended_integer.h"
 #include "tests/arithmetic_switch.h"
 
 const bool native_backend_present = false;

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "arithmetic/extended.h"
 #include "conversion/amount_words.h"
 #include "conversion/group_words.h"
-#include "numbers/extended.h"
 
 // The words of the amount, or "failure N" for the failure of the
 // conversion or of the first arithmetic fault in it.

@@ -7,10 +7,10 @@
 // words, and their digest with the checkpoint the x87 unit gave.
 // Ends with status 0 when every line was written, 1 otherwise.
 
+#include "amount/amount_field.h"
+#include "arithmetic/extended.h"
 #include "conversion/amount_words.h"
 #include "conversion/group_words.h"
-#include "numbers/amount_field.h"
-#include "numbers/extended.h"
 #include "platform/platform.h"
 #include "tests/dos/test_output.h"
 

@@ -4,7 +4,7 @@
 // the failure, the attempts and whether the whole retry took about a second
 // of timer ticks, the ticks themselves when it did not.
 
-#include "conversion/file_channel.h"
+#include "files/file_channel.h"
 #include "platform/dos/dos_call.h"
 #include "platform/platform.h"
 #include "tests/dos/test_output.h"

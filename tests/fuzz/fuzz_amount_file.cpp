@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 #include "tests/amount_file_reading.h"
 #include "tests/fuzz/fuzz_scratch.h"
 

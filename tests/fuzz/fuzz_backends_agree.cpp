@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 #include "tests/amount_file_reading.h"
 #include "tests/arithmetic_switch.h"
 #include "tests/fuzz/fuzz_scratch.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <windows.h>
 
-#include "numbers/field_gathering.h"
+#include "files/field_gathering.h"
 #include "platform/platform.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <windows.h>
 
-#include "conversion/file_channel.h"
 #include "failure/file_failures.h"
+#include "files/file_channel.h"
 #include "platform/platform.h"
 #include "platform/windows/system_answers.h"
 #include "tests/in_scratch_directory.h"

@@ -3,16 +3,16 @@
 // evaluated: the x87 double-extended format, each operation rounded to a
 // 64-bit significand, to nearest, ties to even. A double or a single enters
 // an expression exactly and is rounded once, when the result is stored.
-// The build defines the operations (numbers/extended_operations.h) on the
-// x87 unit (numbers/extended_native.cpp) or in plain integers
-// (numbers/extended_integer.cpp), through one of the
-// numbers/use_*_arithmetic.cpp files.
+// The build defines the operations (arithmetic/extended_operations.h) on the
+// x87 unit (arithmetic/extended_native.cpp) or in plain integers
+// (arithmetic/extended_integer.cpp), through one of the
+// arithmetic/use_*_arithmetic.cpp files.
 
 #include <cstdint>
 
+#include "arithmetic/extended_layout.h"
+#include "arithmetic/extended_operations.h"
 #include "failure/failure_code.h"
-#include "numbers/extended_layout.h"
-#include "numbers/extended_operations.h"
 
 enum class arithmetic_fault : uint8_t { none, invalid_operation, zero_divisor, exponent_overflow };
 
@@ -35,7 +35,7 @@ inline extended operator*(extended a, extended b) { return multiply(a, b); }
 inline extended operator/(extended a, extended b) { return divide(a, b); }
 
 // Constants of the conversion are whole numbers or 0.5 and enter exactly, as
-// constants of the program (numbers/extended_layout.h).
+// constants of the program (arithmetic/extended_layout.h).
 inline extended operator+(extended a, double constant) { return a + constant_value(constant); }
 inline extended operator-(extended a, double constant) { return a - constant_value(constant); }
 inline extended operator*(extended a, double constant) { return a * constant_value(constant); }

@@ -1,7 +1,7 @@
 #pragma once
 // The extended constants of the decimal scaling.
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 
 // power_table[0][g][d - 1] is 10^(d * 8^g) and power_table[1][g][d - 1] is
 // 10^-(d * 8^g), for g = 0 to 2 and d = 1 to 7: each the extended value

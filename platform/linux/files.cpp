@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/interrupted.h"
 #include "platform/platform.h"
-#include "platform/posix/interrupted.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "failure/failure_code.h"
-#include "numbers/byte_source.h"
+#include "files/byte_source.h"
 
 // What next_byte gives once the data has ended: at the end of the file or at
 // a 0x1A, which is never delivered itself, or after a failure.

@@ -1,20 +1,20 @@
 #pragma once
 // The extended arithmetic in plain integers, that of every platform whose program does not run on the x87 unit.
 //
-// integer_bits holds the operations of numbers/extended_operations.h on the
+// integer_bits holds the operations of arithmetic/extended_operations.h on the
 // bits of their values: the extended value as the x87 keeps it in memory, a
-// double or a single as its bits. numbers/extended_integer.cpp, which
+// double or a single as its bits. arithmetic/extended_integer.cpp, which
 // defines them, holds no floating-point type at all and builds for a 16-bit
 // target too. Each fault is raised through raise_arithmetic_fault, and the
 // operation goes on with zero.
 //
 // integer_arithmetic holds the same operations on the values themselves, as
-// the list declares them: numbers/extended_integer_values.cpp, the one place
+// the list declares them: arithmetic/extended_integer_values.cpp, the one place
 // where the values become their bits and the bits values again.
 
 #include <cstdint>
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 
 namespace integer_bits {
 

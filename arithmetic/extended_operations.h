@@ -1,8 +1,8 @@
 #pragma once
-// The operations of the extended arithmetic, listed once. numbers/extended.h
+// The operations of the extended arithmetic, listed once. arithmetic/extended.h
 // declares them for the conversion; each backend declares them again in its
 // own namespace from the same list and defines them there; one small file
-// for each backend (numbers/use_BACKEND_arithmetic.cpp) binds the first to
+// for each backend (arithmetic/use_BACKEND_arithmetic.cpp) binds the first to
 // the second, and a test binds them to either backend at once.
 //
 // TALQUIRO_EXTENDED_OPERATIONS(operation) calls
@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "numbers/extended_layout.h"
+#include "arithmetic/extended_layout.h"
 
 enum ordering : int8_t { less = -1, equal = 0, greater = 1 };
 

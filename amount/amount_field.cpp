@@ -1,9 +1,9 @@
 // The amount field: its bytes, its number, the store.
 
-#include "numbers/amount_field.h"
-#include "numbers/field_gathering.h"
-#include "numbers/number_scan.h"
-#include "numbers/number_value.h"
+#include "amount/amount_field.h"
+#include "amount/number_scan.h"
+#include "amount/number_value.h"
+#include "files/field_gathering.h"
 
 number_result scan_number(std::string_view field_text) { return number_value(scan_field_text(field_text)); }
 

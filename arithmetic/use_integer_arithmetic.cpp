@@ -2,7 +2,7 @@
 // file where the program does not run on the x87 unit (the integer
 // arithmetic).
 
-#include "numbers/extended_integer.h"
+#include "arithmetic/extended_integer.h"
 
 #define TALQUIRO_BACKEND integer_arithmetic
 TALQUIRO_EXTENDED_OPERATIONS(TALQUIRO_BIND_OPERATION)

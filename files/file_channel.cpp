@@ -1,7 +1,7 @@
 // Opening, writing, flushing and closing channels.
 
-#include "conversion/file_channel.h"
 #include "failure/file_failures.h"
+#include "files/file_channel.h"
 #include "platform/platform.h"
 
 namespace {

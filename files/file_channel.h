@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "failure/failure_code.h"
-#include "numbers/byte_source.h"
+#include "files/byte_source.h"
 #include "platform/platform.h"
 
 constexpr uint16_t channel_buffer_size = block_size;

@@ -1,7 +1,7 @@
 // The powers of ten of the decimal scaling, each 10^k correctly rounded to a
 // 64-bit significand (computed once with MPFR; the tests recompute every one).
 
-#include "numbers/power_table.h"
+#include "amount/power_table.h"
 
 const extended power_table[2][3][7] = {
     {

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "numbers/extended_integer.h"
+#include "arithmetic/extended_integer.h"
 
 namespace integer_arithmetic {
 

@@ -3,9 +3,15 @@
 
 #include <cstdint>
 
-#include "numbers/amount_field.h"
-#include "numbers/extended.h"
-#include "numbers/number_scan.h"
+#include "amount/number_scan.h"
+#include "arithmetic/extended.h"
+#include "failure/failure_code.h"
+
+// A double, or the failure that took its place.
+struct number_result {
+    double value;
+    failure_code failure;
+};
 
 // N * 10^X as the extended value M: N converted exactly, then multiplied by
 // at most three power_table entries, one for each octal digit of |X|, each

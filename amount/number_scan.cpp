@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "numbers/number_scan.h"
+#include "amount/number_scan.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/linux/interrupted.h"
 #include "platform/platform.h"
-#include "platform/posix/interrupted.h"
 
 // The first byte of the program's image, placed by the linker.
 extern "C" const char __executable_start[];

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "numbers/extended_native.h"
-#include "numbers/vector_unit.h"
+#include "arithmetic/extended_native.h"
+#include "arithmetic/vector_unit.h"
 
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MIN_EXP == -16381 && LDBL_MAX_EXP == 16384,
               "the native arithmetic needs the x87 long double");

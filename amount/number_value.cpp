@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "numbers/number_value.h"
-#include "numbers/power_table.h"
+#include "amount/number_value.h"
+#include "amount/power_table.h"
 
 namespace {
 

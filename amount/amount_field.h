@@ -3,14 +3,9 @@
 
 #include <string_view>
 
+#include "amount/number_value.h"
 #include "failure/failure_code.h"
-#include "numbers/byte_source.h"
-
-// A double, or the failure that took its place.
-struct number_result {
-    double value;
-    failure_code failure;
-};
+#include "files/byte_source.h"
 
 // The amount of the field's bytes: the decimal or radix number at its start,
 // after the check of its type mark. Fails with type_mismatch or overflow

@@ -12,8 +12,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/linux/interrupted.h"
 #include "platform/platform.h"
-#include "platform/posix/interrupted.h"
 
 static_assert(sizeof(termios) <= sizeof(console_settings::record) &&
               alignof(termios) <= alignof(console_settings));

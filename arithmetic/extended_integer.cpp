@@ -4,7 +4,7 @@
 // routine of its destination format. Only 32- and 64-bit integer operations
 // that a compiler expands inline on every target take part: the products are
 // built from 32-bit halves and the quotients from divisions of 64 by 32 bits
-// (numbers/word_division.h) or one bit at a time, so that no run-time helper
+// (arithmetic/word_division.h) or one bit at a time, so that no run-time helper
 // and no floating-point unit is needed.
 
 #include <bit>
@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "numbers/extended_integer.h"
-#include "numbers/vector_unit.h"
-#include "numbers/word_division.h"
+#include "arithmetic/extended_integer.h"
+#include "arithmetic/vector_unit.h"
+#include "arithmetic/word_division.h"
 
 namespace integer_bits {
 namespace {

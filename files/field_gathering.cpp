@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "failure/file_failures.h"
-#include "numbers/field_gathering.h"
+#include "files/field_gathering.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The faults of the extended arithmetic, kept until the main flow takes them.
 
-#include "numbers/extended.h"
+#include "arithmetic/extended.h"
 
 namespace {
 
