@@ -11,14 +11,17 @@
 namespace {
 
 // What the steps hand on to one another.
+// The channels are closed whenever a step fails, by the clean-up.
 struct run_values {
+    file_channel amount_channel;
+    file_channel result_channel;
     file_read amount_file;
     double amount;
     line_text result_text;
 };
 
 failure_code open_amount_file(run_values& values) {
-    return open_channel(1, "MONTO.TXT", channel_mode::reading, values.amount_file);
+    return open_channel(values.amount_channel, "MONTO.TXT", channel_mode::reading, values.amount_file);
 }
 
 failure_code read_amount(run_values& values) {
@@ -28,19 +31,24 @@ failure_code read_amount(run_values& values) {
     constexpr channel_reader read_field = [](byte_source& source, double& amount) {
         return read_amount_field(source, amount);
     };
-    return read_unchanged(1, read_field, values.amount);
+    return read_unchanged(values.amount_channel, read_field, values.amount);
 }
 
-failure_code close_file_channel(run_values&) { return close_channel(1); }
+failure_code close_amount_file(run_values& values) { return close_channel(values.amount_channel); }
 
 failure_code convert(run_values& values) { return convert_amount(values.amount, values.result_text); }
 
 // The result file is touched only now that the words are complete.
 failure_code open_result_file(run_values& values) {
-    return open_channel(1, "TEXTO", channel_mode::writing, values.amount_file);
+    return open_channel(values.result_channel, "TEXTO", channel_mode::writing, values.amount_file);
 }
 
-failure_code write_result_line(run_values& values) { return write_line(1, text_of(values.result_text)); }
+failure_code write_result_line(run_values& values) {
+    return write_line(values.result_channel, text_of(values.result_text));
+}
+
+// Here the line reaches the result file.
+failure_code close_result_file(run_values& values) { return close_channel(values.result_channel); }
 
 struct main_flow_step {
     failure_code (*run)(run_values& values);
@@ -53,11 +61,11 @@ struct main_flow_step {
 constexpr main_flow_step main_flow[] = {
     {open_amount_file, 0x0019},
     {read_amount, 0x001E},
-    {close_file_channel, 0x0026},   // the amount file
+    {close_amount_file, 0x0026},
     {convert, 0x0030},
     {open_result_file, 0x003F},
     {write_result_line, 0x004D},
-    {close_file_channel, 0x0055},   // the result file: here the line reaches it
+    {close_result_file, 0x0055},
 };
 
 // The end of the main flow, where a failure of the clean-up after a report
@@ -84,10 +92,11 @@ void run_conversion(const console_state& console) {
         break;
     }
     // The clean-up after a report closes what is still open. A failure there
-    // is reported in the same way, and the clean-up goes on with the
-    // channels still open; each channel is closed whatever fails.
-    for (int number = first_open_channel(); number != 0; number = first_open_channel()) {
-        const failure_code failure = close_channel(number);
+    // is reported in the same way, and the clean-up goes on with the other
+    // channel; each channel is closed whatever fails.
+    file_channel* const channels[] = {&values.amount_channel, &values.result_channel};
+    for (file_channel* channel : channels) {
+        const failure_code failure = close_channel(*channel);
         if (failure == no_failure) continue;
         report_failure(failure, end_offset);
         last = failure;

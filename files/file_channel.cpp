@@ -6,39 +6,13 @@
 
 namespace {
 
-// The records of the channels; a record is in use while its number is not
-// 0. The main flow has one channel open at a time.
-file_channel records[2];
-
-// Name length the system accepts; the tool's own names are far shorter.
-constexpr size_t longest_name = 255;
-
-// The name the system is asked for: in capitals, otherwise exactly as
-// written. False for a name longer than the system accepts.
-bool system_name_of(const char* name, char (&system_name)[longest_name + 1]) {
-    size_t length = 0;
-    for (; name[length] != '\0'; ++length) {
-        if (length == longest_name) return false;
-        const char letter = name[length];
-        system_name[length] = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-    }
-    system_name[length] = '\0';
-    return true;
-}
-
-file_channel* open_channel_of(int number) {
-    for (file_channel& record : records)
-        if (record.number == number) return &record;
-    return nullptr;
-}
-
 // Gives the channel up, whatever the system answers to the closing of its
 // handle. A channel that fails at its opening or its closing is therefore
 // never met again by the clean-up after the report, so the clean-up ends.
 void release(file_channel& channel) {
     if (channel.handle != no_handle) close_file(channel.handle);
     channel.handle = no_handle;
-    channel.number = 0;
+    channel.open = false;
 }
 
 failure_code release_failing(file_channel& channel, file_step step, outcome answer) {
@@ -133,11 +107,10 @@ bool same_file(const file_identity& one, const file_identity& other) {
 // name that leads to no file, or to another one, no longer names it; an
 // answer that tells neither keeps the file read from harm.
 bool still_named(const file_read& read) {
-    char system_name[longest_name + 1];
-    if (read.name == nullptr || !system_name_of(read.name, system_name)) return true;
+    if (read.name == nullptr) return true;
     system_handle handle = no_handle;
     file_facts facts{};
-    const outcome answer = open_existing(system_name, file_access::reading, handle, facts);
+    const outcome answer = open_existing(read.name, file_access::reading, handle, facts);
     if (answer == outcome::not_found || answer == outcome::path_not_found) return false;
     if (answer != outcome::done) return true;
     close_file(handle);
@@ -203,76 +176,9 @@ outcome read_once(file_channel& channel, const byte_source& start, bool again, c
     return same_version(after, channel.version) ? outcome::done : outcome::sharing_refused;
 }
 
-[[nodiscard]] failure_code put_byte(file_channel& channel, uint8_t byte) {
-    if (channel.buffer_position == channel_buffer_size) {
-        if (const failure_code failure = flush_channel(channel)) return failure;
-    }
-    channel.buffer[channel.buffer_position++] = byte;
-    return no_failure;
-}
-
-}  // namespace
-
-failure_code open_channel(int number, const char* name, channel_mode mode, file_read& read) {
-    if (number < 1 || number > 255) return bad_file_name_or_number;
-    if (open_channel_of(number) != nullptr) return file_already_open;
-
-    char system_name[longest_name + 1];
-    if (!system_name_of(name, system_name)) return bad_file_name_or_number;
-
-    file_channel* channel = open_channel_of(0);
-    if (channel == nullptr) return out_of_memory;
-    channel->number = static_cast<uint8_t>(number);
-    channel->mode = mode;
-    channel->handle = no_handle;
-    channel->buffer_position = 0;
-    channel->truncate_pending = mode == channel_mode::writing;
-    channel->bounded = false;
-    if (mode == channel_mode::writing) return open_for_writing(*channel, system_name, read);
-    const outcome answer = open_for_reading(*channel, system_name, read);
-    if (answer != outcome::done) return release_failing(*channel, file_step::open_amount, answer);
-    read.name = name;
-    return no_failure;
-}
-
-failure_code reading_source(int number, byte_source& source) {
-    if (number < 1 || number > 255) return bad_file_name_or_number;
-    file_channel* channel = open_channel_of(number);
-    if (channel == nullptr) return bad_file_name_or_number;
-    if (channel->mode != channel_mode::reading) return input_past_end_of_file;
-    // Only a bounded source is read on the clock.
-    source = source_at_start(channel->handle, channel->buffer, channel->bounded, channel->bounded ? clock_ms() : 0);
-    return no_failure;
-}
-
-failure_code read_unchanged(int number, channel_reader read, double& value) {
-    byte_source start{};
-    if (const failure_code failure = reading_source(number, start)) return failure;
-    file_channel& channel = *open_channel_of(number);
-    failure_code failure = no_failure;
-    bool again = false;
-    const outcome answer = retried_while_refused([&] {
-        const outcome once = read_once(channel, start, again, read, value, failure);
-        again = true;
-        return once;
-    });
-    if (answer != outcome::done) return failure_for(file_step::read_amount, answer);
-    return failure;
-}
-
-failure_code write_line(int number, std::string_view text) {
-    if (number < 1 || number > 255) return bad_file_name_or_number;
-    file_channel* channel = open_channel_of(number);
-    if (channel == nullptr) return bad_file_name_or_number;
-    if (channel->mode != channel_mode::writing) return bad_file_mode;
-    for (const char byte : text) {
-        if (const failure_code failure = put_byte(*channel, static_cast<uint8_t>(byte))) return failure;
-    }
-    if (const failure_code failure = put_byte(*channel, '\r')) return failure;
-    return put_byte(*channel, '\n');
-}
-
-failure_code flush_channel(file_channel& channel) {
+// Cuts the file when that is still pending, then hands the waiting bytes to
+// it. The bytes are given up even when their write fails.
+[[nodiscard]] failure_code flush_channel(file_channel& channel) {
     if (channel.truncate_pending) {
         channel.truncate_pending = false;
         const outcome answer = cut_file(channel.handle);
@@ -288,29 +194,70 @@ failure_code flush_channel(file_channel& channel) {
     return no_failure;
 }
 
-failure_code close_channel(int number) {
-    if (number < 1 || number > 255) return bad_file_name_or_number;
-    file_channel* channel = open_channel_of(number);
-    if (channel == nullptr) return no_failure;
-    if (channel->mode == channel_mode::writing) {
-        if (const failure_code failure = flush_channel(*channel)) {
-            release(*channel);
-            return failure;
-        }
-        const outcome moved = move_to_end(channel->handle);
-        if (moved != outcome::done) return release_failing(*channel, file_step::move_to_end, moved);
+[[nodiscard]] failure_code put_byte(file_channel& channel, uint8_t byte) {
+    if (channel.buffer_position == channel_buffer_size) {
+        if (const failure_code failure = flush_channel(channel)) return failure;
     }
-    const outcome closed = close_file(channel->handle);
-    // The system has taken the handle back, whatever it answered.
-    channel->handle = no_handle;
-    release(*channel);
-    if (closed != outcome::done) return failure_for(file_step::close_file, closed);
+    channel.buffer[channel.buffer_position++] = byte;
     return no_failure;
 }
 
-int first_open_channel() {
-    int lowest = 0;
-    for (const file_channel& record : records)
-        if (record.number != 0 && (lowest == 0 || record.number < lowest)) lowest = record.number;
-    return lowest;
+}  // namespace
+
+failure_code open_channel(file_channel& channel, const char* name, channel_mode mode, file_read& read) {
+    channel.open = true;
+    channel.mode = mode;
+    channel.handle = no_handle;
+    channel.buffer_position = 0;
+    channel.truncate_pending = mode == channel_mode::writing;
+    channel.bounded = false;
+    if (mode == channel_mode::writing) return open_for_writing(channel, name, read);
+    const outcome answer = open_for_reading(channel, name, read);
+    if (answer != outcome::done) return release_failing(channel, file_step::open_amount, answer);
+    read.name = name;
+    return no_failure;
+}
+
+byte_source reading_source(file_channel& channel) {
+    // Only a bounded source is read on the clock.
+    return source_at_start(channel.handle, channel.buffer, channel.bounded, channel.bounded ? clock_ms() : 0);
+}
+
+failure_code read_unchanged(file_channel& channel, channel_reader read, double& value) {
+    const byte_source start = reading_source(channel);
+    failure_code failure = no_failure;
+    bool again = false;
+    const outcome answer = retried_while_refused([&] {
+        const outcome once = read_once(channel, start, again, read, value, failure);
+        again = true;
+        return once;
+    });
+    if (answer != outcome::done) return failure_for(file_step::read_amount, answer);
+    return failure;
+}
+
+failure_code write_line(file_channel& channel, std::string_view text) {
+    for (const char byte : text) {
+        if (const failure_code failure = put_byte(channel, static_cast<uint8_t>(byte))) return failure;
+    }
+    if (const failure_code failure = put_byte(channel, '\r')) return failure;
+    return put_byte(channel, '\n');
+}
+
+failure_code close_channel(file_channel& channel) {
+    if (!channel.open) return no_failure;
+    if (channel.mode == channel_mode::writing) {
+        if (const failure_code failure = flush_channel(channel)) {
+            release(channel);
+            return failure;
+        }
+        const outcome moved = move_to_end(channel.handle);
+        if (moved != outcome::done) return release_failing(channel, file_step::move_to_end, moved);
+    }
+    const outcome closed = close_file(channel.handle);
+    // The system has taken the handle back, whatever it answered.
+    channel.handle = no_handle;
+    release(channel);
+    if (closed != outcome::done) return failure_for(file_step::close_file, closed);
+    return no_failure;
 }

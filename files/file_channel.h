@@ -12,8 +12,9 @@ constexpr uint16_t channel_buffer_size = block_size;
 
 enum class channel_mode : uint8_t { reading, writing };
 
+// One open file and its buffer; all zeros is a channel that is not open.
 struct file_channel {
-    uint8_t number;
+    bool open;
     channel_mode mode;
     system_handle handle;
     // Writing: the bytes waiting. The reader keeps its own place (byte_source).
@@ -39,48 +40,35 @@ struct file_read {
     const char* name;
 };
 
-// Opens the named file on a channel that is not open yet. Reading: `read`
-// then tells the file. Writing: the file that `read` tells is refused, and
-// a missing file is created empty first; an existing one keeps its content
+// Opens the named file on a channel that is not open. Reading: `read` then
+// tells the file. Writing: the file that `read` tells is refused, and a
+// missing file is created empty first; an existing one keeps its content
 // until the first flush. A channel that fails to open is not open
-// afterwards. Fails with bad_file_name_or_number for a number outside 1 to
-// 255 or an overlong name, file_already_open for a channel already open,
-// out_of_memory when no record is free, and with the failure of the
-// system's refusal.
-[[nodiscard]] failure_code open_channel(int number, const char* name, channel_mode mode, file_read& read);
+// afterwards. Fails with the failure of the system's refusal.
+[[nodiscard]] failure_code open_channel(file_channel& channel, const char* name, channel_mode mode, file_read& read);
 
-// The bytes of a reading channel that nothing has been read from yet.
-// Fails with bad_file_name_or_number for a channel that is not open and
-// input_past_end_of_file for a writing one.
-[[nodiscard]] failure_code reading_source(int number, byte_source& source);
+// The bytes of a channel open for reading that nothing has been read from
+// yet.
+byte_source reading_source(file_channel& channel);
 
 // What reads a value from the bytes of a file.
 using channel_reader = failure_code (*)(byte_source& source, double& value);
 
-// Reads the value with `read` from the start of a reading channel's file, and
-// again from its start while the file is told to have changed during the
-// reading: a regular file whose size or times differ afterwards. Each reading
-// again comes after a pause, as the retries of an opening do; a file that
-// changes through all of them, about a second, fails with permission_denied.
-// A device or a FIFO is read once. Fails with bad_file_name_or_number for a
-// channel that is not open and input_past_end_of_file for a writing one;
-// otherwise with the failure of the last reading, or of the system's refusal
-// to tell the file's version or to move to its start.
-[[nodiscard]] failure_code read_unchanged(int number, channel_reader read, double& value);
+// Reads the value with `read` from the start of the file of a channel open
+// for reading, and again from its start while the file is told to have
+// changed during the reading: a regular file whose size or times differ
+// afterwards. Each reading again comes after a pause, as the retries of an
+// opening do; a file that changes through all of them, about a second, fails
+// with permission_denied. A device or a FIFO is read once. Fails with the
+// failure of the last reading, or of the system's refusal to tell the file's
+// version or to move to its start.
+[[nodiscard]] failure_code read_unchanged(file_channel& channel, channel_reader read, double& value);
 
-// Puts the text and CR LF into a writing channel; a full buffer is flushed
-// first. Fails with bad_file_name_or_number or bad_file_mode for a channel
-// that is not open for writing, and with the failure of a flush.
-[[nodiscard]] failure_code write_line(int number, std::string_view text);
+// Puts the text and CR LF into a channel open for writing; a full buffer is
+// flushed first. Fails with the failure of a flush.
+[[nodiscard]] failure_code write_line(file_channel& channel, std::string_view text);
 
-// Cuts the file when that is still pending, then hands the waiting bytes to
-// it. The bytes are given up even when their write fails.
-[[nodiscard]] failure_code flush_channel(file_channel& channel);
-
-// Flushes a writing channel, moves to the end and closes. The channel is
-// closed afterwards whatever fails. A number that is not open is ignored;
-// one outside 1 to 255 fails with bad_file_name_or_number.
-[[nodiscard]] failure_code close_channel(int number);
-
-// The lowest number of an open channel, or 0 when none is open.
-int first_open_channel();
+// Flushes a channel open for writing, moves to the end and closes. The
+// channel is closed afterwards whatever fails. A channel that is not open is
+// left as it is.
+[[nodiscard]] failure_code close_channel(file_channel& channel);

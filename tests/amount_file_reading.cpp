@@ -18,12 +18,12 @@ void write_amount_file(std::string_view bytes) {
 }
 
 failure_code read_field(double& amount) {
+    file_channel channel{};
     file_read read{};
-    if (const failure_code failure = open_channel(1, "MONTO.TXT", channel_mode::reading, read)) return failure;
-    byte_source source{};
-    failure_code failure = reading_source(1, source);
-    if (failure == no_failure) failure = read_amount_field(source, amount);
-    const failure_code closed = close_channel(1);
+    if (const failure_code failure = open_channel(channel, "MONTO.TXT", channel_mode::reading, read)) return failure;
+    byte_source source = reading_source(channel);
+    const failure_code failure = read_amount_field(source, amount);
+    const failure_code closed = close_channel(channel);
     return failure != no_failure ? failure : closed;
 }
 

@@ -14,6 +14,6 @@ struct reading_result {
 };
 
 // Writes the bytes as "MONTO.TXT" in the current directory and reads its
-// field as the main flow does: channel 1 opened, the field read, closed; the
+// field as the main flow does: a channel opened, the field read, closed; the
 // first failure of these, or of an arithmetic fault, is the reading's.
 reading_result read_amount_file(std::string_view bytes);

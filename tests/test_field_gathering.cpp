@@ -42,14 +42,12 @@ struct gather_case {
 
 class field_gathering : public in_scratch_directory {
 protected:
-    // Channel 1 open on the amount file with these bytes.
+    // The channel open on the amount file with these bytes.
     byte_source amount_file(const std::string& bytes) {
         scratch->write("MONTO.TXT", bytes);
         file_read read{};
-        EXPECT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
-        byte_source source{};
-        EXPECT_EQ(reading_source(1, source), 0);
-        return source;
+        EXPECT_EQ(open_channel(channel, "MONTO.TXT", channel_mode::reading, read), 0);
+        return reading_source(channel);
     }
 
     gathered gather(const std::string& bytes, field_text& field) {
@@ -57,7 +55,7 @@ protected:
         gathered result{gather_field(source, field), "", end_of_data};
         result.field_text = scanned(field);
         result.next = next_byte(source);
-        EXPECT_EQ(close_channel(1), 0);
+        EXPECT_EQ(close_channel(channel), 0);
         return result;
     }
 
@@ -68,6 +66,8 @@ protected:
 
     template <size_t count>
     void expect_gathers(const gather_case (&cases)[count]);
+
+    file_channel channel{};
 };
 
 std::string shown(const std::string& bytes) {
@@ -149,7 +149,7 @@ TEST_F(field_gathering, EndOfDataStaysEnded) {
     EXPECT_TRUE(source.at_end);
     EXPECT_EQ(next_byte(source), end_of_data);
     EXPECT_EQ(source.failure, 0);
-    EXPECT_EQ(close_channel(1), 0);
+    EXPECT_EQ(close_channel(channel), 0);
 }
 
 // The scan looks at no more than its window, so only that much of a long

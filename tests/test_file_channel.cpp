@@ -1,6 +1,5 @@
 // The channel inside the process: the write path with its full buffer and
-// its pending cut, the guards of the channel numbers and modes, and the
-// failures that leave no channel open behind them.
+// its pending cut, and the failures that leave no channel open behind them.
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -18,14 +17,14 @@ namespace {
 class file_channel_test : public in_scratch_directory {
 protected:
     void TearDown() override {
-        // Whatever a test left open is closed, so that the next finds none.
-        for (int number = first_open_channel(); number != 0; number = first_open_channel())
-            (void)close_channel(number);
+        // Whatever a test left open is closed.
+        (void)close_channel(channel);
         in_scratch_directory::TearDown();
     }
 
     std::string result_file() const { return scratch->read("TEXTO").value_or("(none)"); }
 
+    file_channel channel{};
     file_read read{};
 };
 
@@ -45,16 +44,16 @@ TEST_F(file_channel_test, FullBufferIsWrittenAfterTheCut) {
         SCOPED_TRACE(c.length);
         scratch->write("TEXTO", old_content);
         const std::string text(c.length, 'w');
-        ASSERT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 0);
-        ASSERT_EQ(write_line(1, text), 0);
+        ASSERT_EQ(open_channel(channel, "TEXTO", channel_mode::writing, read), 0);
+        ASSERT_EQ(write_line(channel, text), 0);
         const std::string before_close = result_file();
         EXPECT_EQ(before_close.size(), c.before_close);
         if (c.before_close < old_content.size()) {
             EXPECT_EQ(before_close, (text + "\r\n").substr(0, c.before_close));
         }
-        ASSERT_EQ(close_channel(1), 0);
+        ASSERT_EQ(close_channel(channel), 0);
         EXPECT_EQ(result_file(), text + "\r\n");
-        EXPECT_EQ(first_open_channel(), 0);
+        EXPECT_FALSE(channel.open);
     }
 }
 
@@ -62,41 +61,16 @@ TEST_F(file_channel_test, FullBufferIsWrittenAfterTheCut) {
 // empty at the opening.
 TEST_F(file_channel_test, OpeningKeepsTheOldContent) {
     scratch->write("TEXTO", "old words");
-    ASSERT_EQ(open_channel(1, "texto", channel_mode::writing, read), 0);
+    ASSERT_EQ(open_channel(channel, "TEXTO", channel_mode::writing, read), 0);
     EXPECT_EQ(result_file(), "old words");
-    ASSERT_EQ(close_channel(1), 0);
+    ASSERT_EQ(close_channel(channel), 0);
     EXPECT_EQ(result_file(), "");
+    // A channel that is not open is left as it is.
+    EXPECT_EQ(close_channel(channel), 0);
 
-    ASSERT_EQ(open_channel(1, "TEXTO2", channel_mode::writing, read), 0);
+    ASSERT_EQ(open_channel(channel, "TEXTO2", channel_mode::writing, read), 0);
     EXPECT_EQ(scratch->read("TEXTO2"), "");
-    ASSERT_EQ(close_channel(1), 0);
-}
-
-TEST_F(file_channel_test, GuardsOfNumbersAndModes) {
-    scratch->write("MONTO.TXT", "1");
-    byte_source source{};
-    EXPECT_EQ(open_channel(0, "MONTO.TXT", channel_mode::reading, read), 52);
-    EXPECT_EQ(open_channel(256, "MONTO.TXT", channel_mode::reading, read), 52);
-    EXPECT_EQ(open_channel(1, std::string(300, 'A').c_str(), channel_mode::reading, read), 52);
-    EXPECT_EQ(write_line(1, "x"), 52);
-    EXPECT_EQ(reading_source(1, source), 52);
-    double value = 0;
-    EXPECT_EQ(read_unchanged(1, read_amount_field, value), 52);
-    EXPECT_EQ(close_channel(1), 0);  // a channel that is not open is ignored
-    EXPECT_EQ(close_channel(256), 52);
-
-    ASSERT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
-    EXPECT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 55);
-    EXPECT_EQ(write_line(1, "x"), 54);
-    ASSERT_EQ(open_channel(2, "TEXTO", channel_mode::writing, read), 0);
-    EXPECT_EQ(reading_source(2, source), 62);
-    EXPECT_EQ(read_unchanged(2, read_amount_field, value), 62);
-    // Every record in use.
-    EXPECT_EQ(open_channel(3, "OTHER", channel_mode::writing, read), 7);
-    EXPECT_EQ(first_open_channel(), 1);
-    EXPECT_EQ(close_channel(1), 0);
-    EXPECT_EQ(first_open_channel(), 2);
-    EXPECT_EQ(close_channel(2), 0);
+    ASSERT_EQ(close_channel(channel), 0);
 }
 
 // A reader that another program interrupts: after its reading, the amount
@@ -138,9 +112,9 @@ TEST_F(file_channel_test, FileChangedDuringTheReadIsReadAgain) {
         SCOPED_TRACE(c.name);
         scratch->write("MONTO.TXT", "1234.56");
         writer = {scratch.get(), c.contents, 0};
-        ASSERT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
+        ASSERT_EQ(open_channel(channel, "MONTO.TXT", channel_mode::reading, read), 0);
         double value = 0;
-        EXPECT_EQ(read_unchanged(1, read_then_rewrite, value), c.failure);
+        EXPECT_EQ(read_unchanged(channel, read_then_rewrite, value), c.failure);
         if (c.failure == 0) {
             EXPECT_EQ(value, c.value);
             EXPECT_EQ(writer.readings, c.contents.size() + 1);
@@ -148,7 +122,7 @@ TEST_F(file_channel_test, FileChangedDuringTheReadIsReadAgain) {
             EXPECT_GT(writer.readings, 1u);
             EXPECT_LT(writer.readings, c.contents.size());
         }
-        EXPECT_EQ(close_channel(1), 0);
+        EXPECT_EQ(close_channel(channel), 0);
     }
 }
 
@@ -181,17 +155,17 @@ TEST_F(file_channel_test, FileReadIsRefusedWhileItsNameLeadsToIt) {
         unlink(amount.c_str());
         unlink(result.c_str());
         scratch->write("MONTO.TXT", "1234.56");
-        ASSERT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
-        ASSERT_EQ(close_channel(1), 0);
+        ASSERT_EQ(open_channel(channel, "MONTO.TXT", channel_mode::reading, read), 0);
+        ASSERT_EQ(close_channel(channel), 0);
         c.after_reading(amount, result);
-        EXPECT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), c.failure);
+        EXPECT_EQ(open_channel(channel, "TEXTO", channel_mode::writing, read), c.failure);
         if (c.failure != 0) {
-            EXPECT_EQ(first_open_channel(), 0);
+            EXPECT_FALSE(channel.open);
             EXPECT_EQ(scratch->read("MONTO.TXT"), "1234.56");
             continue;
         }
-        ASSERT_EQ(write_line(1, "words"), 0);
-        ASSERT_EQ(close_channel(1), 0);
+        ASSERT_EQ(write_line(channel, "words"), 0);
+        ASSERT_EQ(close_channel(channel), 0);
         EXPECT_EQ(result_file(), "words\r\n");
     }
 }
@@ -203,31 +177,31 @@ TEST_F(file_channel_test, DirectoriesAndReadOnlyFilesAreRefused) {
     ASSERT_EQ(mkdir(scratch->file("DIR").c_str(), 0777), 0);
     scratch->write("TEXTO", "old words");
     ASSERT_EQ(chmod(scratch->file("TEXTO").c_str(), 0444), 0);
-    EXPECT_EQ(open_channel(1, "DIR", channel_mode::reading, read), 75);
-    EXPECT_EQ(open_channel(1, "DIR", channel_mode::writing, read), 75);
-    EXPECT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 75);
-    EXPECT_EQ(first_open_channel(), 0);
+    EXPECT_EQ(open_channel(channel, "DIR", channel_mode::reading, read), 75);
+    EXPECT_EQ(open_channel(channel, "DIR", channel_mode::writing, read), 75);
+    EXPECT_EQ(open_channel(channel, "TEXTO", channel_mode::writing, read), 75);
+    EXPECT_FALSE(channel.open);
     EXPECT_EQ(result_file(), "old words");
-    ASSERT_EQ(open_channel(1, "TEXTO", channel_mode::reading, read), 0);
-    EXPECT_EQ(close_channel(1), 0);
+    ASSERT_EQ(open_channel(channel, "TEXTO", channel_mode::reading, read), 0);
+    EXPECT_EQ(close_channel(channel), 0);
 }
 
 // A failure at the close gives the channel up: the clean-up after the report
 // never meets it again.
 TEST_F(file_channel_test, FailedCloseLeavesNoChannelOpen) {
     ASSERT_EQ(symlink("/dev/full", scratch->file("TEXTO").c_str()), 0);
-    ASSERT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 0);
-    ASSERT_EQ(write_line(1, "words"), 0);
-    EXPECT_EQ(close_channel(1), 61);
-    EXPECT_EQ(first_open_channel(), 0);
+    ASSERT_EQ(open_channel(channel, "TEXTO", channel_mode::writing, read), 0);
+    ASSERT_EQ(write_line(channel, "words"), 0);
+    EXPECT_EQ(close_channel(channel), 61);
+    EXPECT_FALSE(channel.open);
 
     // A failure while the line is put into the channel leaves it open, for
     // the clean-up to close; its bytes are not written again.
-    ASSERT_EQ(open_channel(1, "TEXTO", channel_mode::writing, read), 0);
-    EXPECT_EQ(write_line(1, std::string(600, 'w')), 61);
-    EXPECT_EQ(first_open_channel(), 1);
-    EXPECT_EQ(close_channel(1), 0);
-    EXPECT_EQ(first_open_channel(), 0);
+    ASSERT_EQ(open_channel(channel, "TEXTO", channel_mode::writing, read), 0);
+    EXPECT_EQ(write_line(channel, std::string(600, 'w')), 61);
+    EXPECT_TRUE(channel.open);
+    EXPECT_EQ(close_channel(channel), 0);
+    EXPECT_FALSE(channel.open);
 }
 
 }  // namespace

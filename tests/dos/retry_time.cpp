@@ -36,12 +36,13 @@ outcome close_file(system_handle) { return outcome::done; }
 
 int main() {
     prepare_process();
+    file_channel channel{};
     file_read read{};
     // Begun just after a tick, so that the count tells the time to a tick.
     const uint32_t previous = bios_ticks();
     while (bios_ticks() == previous) {}
     const uint32_t before = bios_ticks();
-    const failure_code failure = open_channel(1, "MONTO.TXT", channel_mode::reading, read);
+    const failure_code failure = open_channel(channel, "MONTO.TXT", channel_mode::reading, read);
     const uint32_t took = bios_ticks() - before;
     print_number("failure", failure);
     // Each pause is at least one tick: at most one attempt a tick, and at

@@ -209,21 +209,25 @@ TEST(SystemHandles, NullDeviceServesAsEitherFile) {
     EXPECT_EQ(facts.identity.file, 0u);
     EXPECT_EQ(close_file(handle), outcome::done);
 
+    file_channel channel{};
     file_read read{};
-    ASSERT_EQ(open_channel(1, "NUL", channel_mode::reading, read), 0);
-    EXPECT_EQ(close_channel(1), 0);
-    ASSERT_EQ(open_channel(1, "NUL", channel_mode::writing, read), 0);
-    EXPECT_EQ(write_line(1, "  $  CINCO "), 0);
-    EXPECT_EQ(close_channel(1), 0);
+    ASSERT_EQ(open_channel(channel, "NUL", channel_mode::reading, read), 0);
+    EXPECT_EQ(close_channel(channel), 0);
+    ASSERT_EQ(open_channel(channel, "NUL", channel_mode::writing, read), 0);
+    EXPECT_EQ(write_line(channel, "  $  CINCO "), 0);
+    EXPECT_EQ(close_channel(channel), 0);
 }
 
 class deleted_amount_file : public in_scratch_directory {
 protected:
     void TearDown() override {
-        for (int number = first_open_channel(); number != 0; number = first_open_channel())
-            (void)close_channel(number);
+        (void)close_channel(amount_channel);
+        (void)close_channel(result_channel);
         in_scratch_directory::TearDown();
     }
+
+    file_channel amount_channel{};
+    file_channel result_channel{};
 };
 
 // The amount file deleted while it is read, which its sharing allows: once
@@ -236,15 +240,15 @@ TEST_F(deleted_amount_file, LeavesTheCreatedResultFileToBeWritten) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         scratch->write("MONTO.TXT", "5");
         file_read read{};
-        ASSERT_EQ(open_channel(1, "MONTO.TXT", channel_mode::reading, read), 0);
+        ASSERT_EQ(open_channel(amount_channel, "MONTO.TXT", channel_mode::reading, read), 0);
         ASSERT_TRUE(DeleteFileA("MONTO.TXT"));
-        ASSERT_EQ(close_channel(1), 0);
-        const failure_code opened = open_channel(1, "TEXTO", channel_mode::writing, read);
+        ASSERT_EQ(close_channel(amount_channel), 0);
+        const failure_code opened = open_channel(result_channel, "TEXTO", channel_mode::writing, read);
         system_handle created = no_handle;
         file_facts facts{};
         ASSERT_EQ(open_existing("TEXTO", file_access::reading, created, facts), outcome::done);
         EXPECT_EQ(close_file(created), outcome::done);
-        (void)close_channel(1);
+        (void)close_channel(result_channel);
         ASSERT_TRUE(DeleteFileA("TEXTO"));
         if (facts.identity.volume != read.identity.volume || facts.identity.file != read.identity.file) continue;
         EXPECT_EQ(opened, 0);
@@ -377,10 +381,11 @@ TEST_F(file_handles, ReadOnlyAttributeRefusesWritingOnly) {
     } else {
         EXPECT_EQ(answer, outcome::access_refused);
     }
+    file_channel channel{};
     file_read read{};
-    EXPECT_EQ(open_channel(1, name.c_str(), channel_mode::writing, read), 75);
-    ASSERT_EQ(open_channel(1, name.c_str(), channel_mode::reading, read), 0);
-    EXPECT_EQ(close_channel(1), 0);
+    EXPECT_EQ(open_channel(channel, name.c_str(), channel_mode::writing, read), 75);
+    ASSERT_EQ(open_channel(channel, name.c_str(), channel_mode::reading, read), 0);
+    EXPECT_EQ(close_channel(channel), 0);
 }
 
 // The same file reached by two names has one identity; another file has
