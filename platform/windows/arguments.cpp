@@ -1,14 +1,7 @@
-// The command line as the C run time split it for main.
+// How the command line's requests and answers are written here: options
+// may begin with a slash, and lines end with CR LF.
 
 #include "platform/platform.h"
-
-size_t first_argument(int count, char** values, char* text, size_t capacity) {
-    if (count < 2 || values[1] == nullptr) return 0;
-    size_t length = 0;
-    for (const char* each = values[1]; *each != '\0'; ++each, ++length)
-        if (length < capacity) text[length] = *each;
-    return length;
-}
 
 command_conventions system_conventions() {
     return {"\r\n", true};
