@@ -40,7 +40,12 @@ function(talquiro_library name type backend)
     if(WIN32)
       target_link_options(${name} PRIVATE -static)
     else()
-      target_link_options(${name} PRIVATE LINKER:--no-undefined LINKER:--as-needed -static-libgcc -static-libstdc++
+      # A sanitizer's run time is the program's to load: its calls stay
+      # undefined in the library.
+      if(NOT talquiro_sanitized)
+        target_link_options(${name} PRIVATE LINKER:--no-undefined)
+      endif()
+      target_link_options(${name} PRIVATE LINKER:--as-needed -static-libgcc -static-libstdc++
                           LINKER:--version-script=${PROJECT_SOURCE_DIR}/library/talquiro.map)
       set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/library/talquiro.map)
     endif()
