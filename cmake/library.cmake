@@ -58,6 +58,10 @@ endfunction()
 
 talquiro_library(talquiro_library SHARED ${talquiro_backend})
 set_target_properties(talquiro_library PROPERTIES EXPORT_NAME talquiro)
+if(WIN32)
+  # talquiro.dll, beside its import library libtalquiro.dll.a.
+  set_target_properties(talquiro_library PROPERTIES PREFIX "")
+endif()
 set(talquiro_library_targets talquiro_library)
 if(NOT WIN32)
   talquiro_library(talquiro_library_static STATIC ${talquiro_backend})
