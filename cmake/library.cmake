@@ -53,8 +53,19 @@ function(talquiro_library name type backend)
     endif()
   else()
     # A static library holds objects that any compiler's link can take, not
-    # the intermediate code of this compiler's link-time optimisation.
+    # the intermediate code of this compiler's link-time optimisation; and
+    # one object, in which the core's names, hidden, become local and only
+    # the three functions stay global, so that no name of the core can meet
+    # one of the program that links it.
     set_target_properties(${name} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+    set(joined ${CMAKE_CURRENT_BINARY_DIR}/${name}_joined.o)
+    add_custom_command(TARGET ${name} POST_BUILD
+                       COMMAND ${CMAKE_CXX_COMPILER} -r -nostdlib -o ${joined} $<TARGET_OBJECTS:${name}>
+                       COMMAND ${CMAKE_OBJCOPY} --localize-hidden ${joined}
+                       COMMAND ${CMAKE_COMMAND} -E rm -f $<TARGET_FILE:${name}>
+                       COMMAND ${CMAKE_AR} qcD $<TARGET_FILE:${name}> ${joined}
+                       COMMAND ${CMAKE_RANLIB} -D $<TARGET_FILE:${name}>
+                       COMMAND_EXPAND_LISTS VERBATIM)
   endif()
 endfunction()
 
