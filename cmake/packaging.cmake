@@ -19,7 +19,7 @@ if(BUILD_TESTING)
   if(TALQUIRO_MANDOC)
     add_test(NAME ManualPagePassesMandocLint COMMAND ${TALQUIRO_MANDOC} -Tlint -W style ${talquiro_manual_page})
   endif()
-  if(NOT WIN32 AND NOT talquiro_static AND NOT TALQUIRO_SANITIZE AND NOT TALQUIRO_FUZZ)
+  if(NOT WIN32 AND NOT talquiro_static AND NOT talquiro_sanitized)
     add_test(NAME TakesNoRuntimeLibrary
              COMMAND ${CMAKE_COMMAND} -DMAP=$<TARGET_FILE:talquiro>.map
                      -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/takes_no_runtime_library.cmake)
@@ -126,4 +126,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 # made (cmake/strip_for_package.cmake).
 set(CPACK_TALQUIRO_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/strip_for_package.cmake)
+# The tool's package holds the tool alone: the library's files are installed
+# as components of their own (cmake/library.cmake).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)

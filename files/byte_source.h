@@ -1,6 +1,8 @@
 #pragma once
 // The bytes of the amount file as the reader takes them: blocks of up to 512
-// bytes read from an open handle into a buffer that the opener owns.
+// bytes, into a buffer that the opener owns, taken from a handle: the open
+// file's, which the tool reads through the platform, or one of bytes in
+// memory, the library's (files/block_supply.h).
 
 #include <cstddef>
 #include <cstdint>
