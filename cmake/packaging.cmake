@@ -12,13 +12,19 @@ endif()
 
 if(BUILD_TESTING)
   find_program(TALQUIRO_GROFF groff REQUIRED)
-  add_test(NAME ManualPageRendersWithoutWarnings
-           COMMAND ${CMAKE_COMMAND} -DGROFF=${TALQUIRO_GROFF} -DPAGE=${talquiro_manual_page}
-                   -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/render_manual_page.cmake)
   find_program(TALQUIRO_MANDOC mandoc)
-  if(TALQUIRO_MANDOC)
-    add_test(NAME ManualPagePassesMandocLint COMMAND ${TALQUIRO_MANDOC} -Tlint -W style ${talquiro_manual_page})
-  endif()
+  # PREFIXManualPage...: the page renders without a warning and passes
+  # mandoc's lint.
+  function(manual_page_tests prefix page)
+    add_test(NAME ${prefix}ManualPageRendersWithoutWarnings
+             COMMAND ${CMAKE_COMMAND} -DGROFF=${TALQUIRO_GROFF} -DPAGE=${page}
+                     -P ${PROJECT_SOURCE_DIR}/cmake/render_manual_page.cmake)
+    if(TALQUIRO_MANDOC)
+      add_test(NAME ${prefix}ManualPagePassesMandocLint COMMAND ${TALQUIRO_MANDOC} -Tlint -W style ${page})
+    endif()
+  endfunction()
+  manual_page_tests("" ${talquiro_manual_page})
+  manual_page_tests(Library ${talquiro_library_manual_page})
   if(NOT WIN32 AND NOT talquiro_static AND NOT TALQUIRO_SANITIZE AND NOT TALQUIRO_FUZZ)
     add_test(NAME TakesNoRuntimeLibrary
              COMMAND ${CMAKE_COMMAND} -DMAP=$<TARGET_FILE:talquiro>.map
@@ -51,7 +57,7 @@ install(TARGETS talquiro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # time of the compression, so that every build gives the same bytes.
 find_program(TALQUIRO_GZIP gzip REQUIRED)
 set(talquiro_compressed)
-foreach(source IN ITEMS ${talquiro_manual_page} ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog)
+foreach(source IN ITEMS ${talquiro_manual_page} ${talquiro_library_manual_page} ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog)
   get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz
                      COMMAND ${TALQUIRO_GZIP} -9 -n -c ${source} > ${name}.gz
@@ -61,6 +67,13 @@ foreach(source IN ITEMS ${talquiro_manual_page} ${CMAKE_CURRENT_SOURCE_DIR}/debi
 endforeach()
 add_custom_target(talquiro_compressed_documents ALL DEPENDS ${talquiro_compressed})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/talquiro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The library's page goes with its header, the Python module on its own:
+# neither is in the tool's package.
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/talquiro.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
+        COMPONENT development)
+set(TALQUIRO_PYTHON_DIR lib/python3/dist-packages CACHE STRING
+    "Where the Python module talquiro is installed, under the prefix: Debian's python3 looks in /usr/lib/python3/dist-packages")
+install(FILES python/talquiro.py DESTINATION ${TALQUIRO_PYTHON_DIR} COMPONENT python)
 
 # The example amount file and the callers, as they are in the tree.
 install(FILES examples/MONTO.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
