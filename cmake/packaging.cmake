@@ -42,7 +42,9 @@ include(cmake/source_date.cmake)
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME talquiro-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build/" "/obj-[^/]*/" "/debian/\\\\.debhelper/"
-    "/debian/talquiro/" "/debian/files$" "/debian/[^/]*\\\\.substvars$" "/debian/[^/]*\\\\.log$"
+    "/debian/talquiro/" "/debian/libtalquiro0/" "/debian/libtalquiro-dev/"
+    "/debian/python3-talquiro/" "/debian/tmp/" "/debian/[^/]*\\\\.debhelper$" "/debian/files$"
+    "/debian/[^/]*\\\\.substvars$" "/debian/[^/]*\\\\.log$"
     "/debian/debhelper-build-stamp$" "/__pycache__/" "~$")
 
 if(WIN32)
