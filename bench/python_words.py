@@ -1,21 +1,26 @@
 #!/usr/bin/python3
-"""Usage: bench/python_words.py AMOUNT_LIST [CALLS]
+"""Usage: bench/python_words.py AMOUNT_LIST CALLS TALQUIRO
 
 Times the module talquiro against Debian's num2words (lang='es', as a
-currency: the whole part and the cents, as on a cheque) on the amounts of
+currency: the whole part and the cents, as on a cheque) and against the batch
+call of the tool TALQUIRO as examples/callers/cheque_words.py makes it (the
+amount file written, a process, TEXTO read back), on the amounts of
 AMOUNT_LIST, one text to a line (bench/amount_list), taken in turn in one
-run: for each amount, CALLS calls of each (200 unless told), and of each the
-median over the amounts of the time a call. Then it reads both texts back
-into the whole number and the cents they say, and counts the amounts where
-num2words says another than the module, with a few of them shown.
+run: for each amount, CALLS calls of the module and of num2words and a tenth
+as many batch calls, and of each the median over the amounts of the time a
+call. Then it reads the module's and num2words' texts back into the whole
+number and the cents they say, and counts the amounts where num2words says
+another than the module, with a few of them shown.
 """
 import statistics
 import sys
+import tempfile
 import time
 import unicodedata
 
 from num2words import num2words
 
+import cheque_words
 import talquiro
 
 UNITS = {
@@ -84,21 +89,27 @@ def time_a_call(function, argument, calls):
 
 
 def main():
-    calls = int(sys.argv[2]) if len(sys.argv) > 2 else 200
+    calls, tool = int(sys.argv[2]), sys.argv[3]
     with open(sys.argv[1], encoding="ascii") as file:
         amounts = file.read().split()
-    ours, theirs = [], []
-    for text in amounts:
-        ours.append(time_a_call(talquiro.words, text, calls))
-        theirs.append(time_a_call(lambda amount: num2words(float(amount), lang="es", to="currency"),
-                                  text, calls))
-    module, other = statistics.median(ours), statistics.median(theirs)
-    print(f"A call, median over {len(amounts)} amounts, {calls} calls of each in turn:")
+    ours, theirs, batch = [], [], []
+    with tempfile.TemporaryDirectory() as directory:
+        for text in amounts:
+            ours.append(time_a_call(talquiro.words, text, calls))
+            theirs.append(time_a_call(lambda amount: num2words(float(amount), lang="es", to="currency"),
+                                      text, calls))
+            batch.append(time_a_call(lambda amount: cheque_words.cheque_words(directory, amount, tool),
+                                     text, max(calls // 10, 1)))
+    module, other, process = (statistics.median(times) for times in (ours, theirs, batch))
+    print(f"A call, median over {len(amounts)} amounts, {calls} calls of each in turn"
+          f" ({max(calls // 10, 1)} batch calls):")
     print(f"  talquiro.words     {module / 1000:8.2f} us")
-    print(f"  num2words (es)     {other / 1000:8.2f} us    ratio to the module {other / module:.1f}")
+    print(f"  num2words (es)     {other / 1000:8.2f} us    to the module {other / module:.1f}")
+    print(f"  the batch call     {process / 1000:8.2f} us    to the module {process / module:.0f}")
     differing = [(text, module_says(talquiro.words(text)), num2words_says(text)) for text in amounts]
     differing = [case for case in differing if case[1] != case[2]]
-    print(f"num2words says another amount than the module for {len(differing)} of {len(amounts)}:")
+    print(f"num2words says another amount than the module for {len(differing)} of {len(amounts)}"
+          + (":" if differing else "."))
     for text, (whole, cents), (their_whole, their_cents) in differing[:8]:
         print(f"  {text:>18}: the module {whole} and {cents}/100, num2words {their_whole} and {their_cents}/100")
 

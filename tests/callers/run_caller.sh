@@ -61,9 +61,14 @@ fi
 
 # The caller's lines as text: CR LF and LF alike end a line, the report's
 # empty lines are left out, and the first half of a failure address, where
-# the system placed the program, is left out too.
+# the system placed the program, is left out too. A caller of the library
+# prints no report of the tool, and no CR: one is kept, to be seen.
 lines() {
-    tr -d '\r' < "$1" | sed -e '/^$/d' -e 's/ at address [0-9A-F]\{4\}:/ at address ....:/'
+    if [ "$library" = yes ]; then
+        cat "$1"
+    else
+        tr -d '\r' < "$1" | sed -e '/^$/d' -e 's/ at address [0-9A-F]\{4\}:/ at address ....:/'
+    fi
 }
 
 # fail CASE WHAT: says what differs and counts it.
