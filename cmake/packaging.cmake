@@ -25,7 +25,7 @@ if(BUILD_TESTING)
   endfunction()
   manual_page_tests("" ${talquiro_manual_page})
   manual_page_tests(Library ${talquiro_library_manual_page})
-  if(NOT WIN32 AND NOT talquiro_static AND NOT TALQUIRO_SANITIZE AND NOT TALQUIRO_FUZZ)
+  if(NOT WIN32 AND NOT talquiro_static AND NOT talquiro_sanitized)
     add_test(NAME TakesNoRuntimeLibrary
              COMMAND ${CMAKE_COMMAND} -DMAP=$<TARGET_FILE:talquiro>.map
                      -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/takes_no_runtime_library.cmake)
