@@ -8,6 +8,10 @@
 # The major version of the library's interface: it changes only when a
 # program built against the library would no longer run with the new one.
 set(TALQUIRO_ABI_MAJOR 0)
+# The installed folders, which the targets' install interface names: known
+# before the first target, also in a build tree configured for the first
+# time.
+include(GNUInstallDirs)
 
 set(talquiro_library_sources ${talquiro_core_sources} files/memory_blocks.cpp library/talquiro.cpp)
 list(TRANSFORM talquiro_library_sources PREPEND ${PROJECT_SOURCE_DIR}/)
@@ -69,7 +73,6 @@ if(NOT WIN32)
   list(APPEND talquiro_library_targets talquiro_library_static)
 endif()
 
-include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 if(WIN32)
   # The zip holds the DLL beside the tool, its import library and the
