@@ -5,14 +5,11 @@
 # Linux, a static one (libtalquiro.a); with talquiro.pc and a CMake package.
 # The tool does not use it: it links the core statically.
 
+include(GNUInstallDirs)
+
 # The major version of the library's interface: it changes only when a
 # program built against the library would no longer run with the new one.
 set(TALQUIRO_ABI_MAJOR 0)
-# The installed folders, which the targets' install interface names: known
-# before the first target, also in a build tree configured for the first
-# time.
-include(GNUInstallDirs)
-
 set(talquiro_library_sources ${talquiro_core_sources} files/memory_blocks.cpp library/talquiro.cpp)
 list(TRANSFORM talquiro_library_sources PREPEND ${PROJECT_SOURCE_DIR}/)
 set(talquiro_native_sources arithmetic/extended_native.cpp arithmetic/use_native_arithmetic.cpp)
@@ -55,8 +52,19 @@ function(talquiro_library name type backend)
     endif()
   else()
     # A static library holds objects that any compiler's link can take, not
-    # the intermediate code of this compiler's link-time optimisation.
+    # the intermediate code of this compiler's link-time optimisation; and
+    # one object, in which the core's names, hidden, become local and only
+    # the three functions stay global, so that no name of the core can meet
+    # one of the program that links it.
     set_target_properties(${name} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+    set(joined ${CMAKE_CURRENT_BINARY_DIR}/${name}_joined.o)
+    add_custom_command(TARGET ${name} POST_BUILD
+                       COMMAND ${CMAKE_CXX_COMPILER} -r -nostdlib -o ${joined} $<TARGET_OBJECTS:${name}>
+                       COMMAND ${CMAKE_OBJCOPY} --localize-hidden ${joined}
+                       COMMAND ${CMAKE_COMMAND} -E rm -f $<TARGET_FILE:${name}>
+                       COMMAND ${CMAKE_AR} qcD $<TARGET_FILE:${name}> ${joined}
+                       COMMAND ${CMAKE_RANLIB} -D $<TARGET_FILE:${name}>
+                       COMMAND_EXPAND_LISTS VERBATIM)
   endif()
 endfunction()
 

@@ -35,11 +35,9 @@ failure_code convert(call_values& values) { return convert_amount(values.amount,
 constexpr failure_code (*const call_steps[])(call_values& values) = {read_amount, convert};
 
 // The failure of the steps, or of the first arithmetic fault in one of them,
-// which came before anything the step made of its value.
+// which came before anything the step made of its value. Each step's fault
+// is taken after it, so a call leaves none on its thread for the next.
 failure_code run_steps(call_values& values) {
-    // A fault left on this thread by code outside a call is none of this
-    // call's.
-    take_arithmetic_fault();
     for (const auto step : call_steps) {
         const failure_code failure = step(values);
         const failure_code fault = failure_of_fault(take_arithmetic_fault());
