@@ -10,6 +10,7 @@ include(GNUInstallDirs)
 # The major version of the library's interface: it changes only when a
 # program built against the library would no longer run with the new one.
 set(TALQUIRO_ABI_MAJOR 0)
+
 set(talquiro_library_sources ${talquiro_core_sources} files/memory_blocks.cpp library/talquiro.cpp)
 list(TRANSFORM talquiro_library_sources PREPEND ${PROJECT_SOURCE_DIR}/)
 set(talquiro_native_sources arithmetic/extended_native.cpp arithmetic/use_native_arithmetic.cpp)
