@@ -12,13 +12,19 @@ endif()
 
 if(BUILD_TESTING)
   find_program(TALQUIRO_GROFF groff REQUIRED)
-  add_test(NAME ManualPageRendersWithoutWarnings
-           COMMAND ${CMAKE_COMMAND} -DGROFF=${TALQUIRO_GROFF} -DPAGE=${talquiro_manual_page}
-                   -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/render_manual_page.cmake)
   find_program(TALQUIRO_MANDOC mandoc)
-  if(TALQUIRO_MANDOC)
-    add_test(NAME ManualPagePassesMandocLint COMMAND ${TALQUIRO_MANDOC} -Tlint -W style ${talquiro_manual_page})
-  endif()
+  # PREFIXManualPage...: the page renders without a warning and passes
+  # mandoc's lint.
+  function(manual_page_tests prefix page)
+    add_test(NAME ${prefix}ManualPageRendersWithoutWarnings
+             COMMAND ${CMAKE_COMMAND} -DGROFF=${TALQUIRO_GROFF} -DPAGE=${page}
+                     -P ${PROJECT_SOURCE_DIR}/cmake/render_manual_page.cmake)
+    if(TALQUIRO_MANDOC)
+      add_test(NAME ${prefix}ManualPagePassesMandocLint COMMAND ${TALQUIRO_MANDOC} -Tlint -W style ${page})
+    endif()
+  endfunction()
+  manual_page_tests("" ${talquiro_manual_page})
+  manual_page_tests(Library ${talquiro_library_manual_page})
   if(NOT WIN32 AND NOT talquiro_static AND NOT talquiro_sanitized)
     add_test(NAME TakesNoRuntimeLibrary
              COMMAND ${CMAKE_COMMAND} -DMAP=$<TARGET_FILE:talquiro>.map
@@ -36,7 +42,9 @@ include(cmake/source_date.cmake)
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME talquiro-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build/" "/obj-[^/]*/" "/debian/\\\\.debhelper/"
-    "/debian/talquiro/" "/debian/files$" "/debian/[^/]*\\\\.substvars$" "/debian/[^/]*\\\\.log$"
+    "/debian/talquiro/" "/debian/libtalquiro0/" "/debian/libtalquiro-dev/"
+    "/debian/python3-talquiro/" "/debian/tmp/" "/debian/[^/]*\\\\.debhelper$" "/debian/files$"
+    "/debian/[^/]*\\\\.substvars$" "/debian/[^/]*\\\\.log$"
     "/debian/debhelper-build-stamp$" "/__pycache__/" "~$")
 
 if(WIN32)
@@ -51,7 +59,7 @@ install(TARGETS talquiro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # time of the compression, so that every build gives the same bytes.
 find_program(TALQUIRO_GZIP gzip REQUIRED)
 set(talquiro_compressed)
-foreach(source IN ITEMS ${talquiro_manual_page} ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog)
+foreach(source IN ITEMS ${talquiro_manual_page} ${talquiro_library_manual_page} ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog)
   get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz
                      COMMAND ${TALQUIRO_GZIP} -9 -n -c ${source} > ${name}.gz
@@ -61,6 +69,13 @@ foreach(source IN ITEMS ${talquiro_manual_page} ${CMAKE_CURRENT_SOURCE_DIR}/debi
 endforeach()
 add_custom_target(talquiro_compressed_documents ALL DEPENDS ${talquiro_compressed})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/talquiro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The library's page goes with its header, the Python module on its own:
+# neither is in the tool's package.
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/talquiro.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
+        COMPONENT development)
+set(TALQUIRO_PYTHON_DIR lib/python3/dist-packages CACHE STRING
+    "Where the Python module talquiro is installed, under the prefix: Debian's python3 looks in /usr/lib/python3/dist-packages")
+install(FILES python/talquiro.py DESTINATION ${TALQUIRO_PYTHON_DIR} COMPONENT python)
 
 # The example amount file and the callers, as they are in the tree.
 install(FILES examples/MONTO.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

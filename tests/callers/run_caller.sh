@@ -1,5 +1,6 @@
 #!/bin/sh
 # Usage: run_caller.sh [--windows WINE | --emulator EMULATOR] TALQUIRO CALLER...
+#        run_caller.sh --library CALLER...
 # Runs a caller example (CALLER..., given DIRECTORY AMOUNT) against the
 # talquiro binary TALQUIRO, each case in a scratch directory of its own that
 # holds a TEXTO left by an earlier run: the words of a few amounts, one
@@ -9,19 +10,26 @@
 #               words apart by blanks): the directory and TALQUIRO are given
 #               as Windows paths, and the file is held by a Windows program.
 #   --emulator  TALQUIRO is run through EMULATOR (qemu-aarch64 for arm64).
+#   --library   CALLER calls the library in its own process, given AMOUNT
+#               alone: the same words and failure, its report the failure's
+#               status and message; no file, so nothing to hold.
 set -eu
 windows=no
 wine=""
 emulator=""
+library=no
 while :; do
     case "$1" in
     --windows) windows=yes; wine="$2"; shift 2 ;;
     --emulator) emulator="$2"; shift 2 ;;
+    --library) library=yes; shift; set -- "" "$@" ;;
     *) break ;;
     esac
 done
 # The callers run talquiro from the cheque's directory: its absolute path.
-tool="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+if [ "$library" = no ]; then
+    tool="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+fi
 shift
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -37,23 +45,30 @@ caller_path() {
         printf '%s' "$1"
     fi
 }
-if [ -n "$emulator" ]; then
+if [ "$library" = no ] && [ -n "$emulator" ]; then
     printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$emulator" "$tool" > "$scratch/talquiro"
     chmod +x "$scratch/talquiro"
     tool="$scratch/talquiro"
 fi
-TALQUIRO="$(caller_path "$tool")"
-export TALQUIRO
-# A caller that runs talquiro from the PATH finds it there too.
-if [ "$windows" = no ]; then
-    PATH="$(dirname "$tool"):$PATH"
+if [ "$library" = no ]; then
+    TALQUIRO="$(caller_path "$tool")"
+    export TALQUIRO
+    # A caller that runs talquiro from the PATH finds it there too.
+    if [ "$windows" = no ]; then
+        PATH="$(dirname "$tool"):$PATH"
+    fi
 fi
 
 # The caller's lines as text: CR LF and LF alike end a line, the report's
 # empty lines are left out, and the first half of a failure address, where
-# the system placed the program, is left out too.
+# the system placed the program, is left out too. A caller of the library
+# prints no report of the tool, and no CR: one is kept, to be seen.
 lines() {
-    tr -d '\r' < "$1" | sed -e '/^$/d' -e 's/ at address [0-9A-F]\{4\}:/ at address ....:/'
+    if [ "$library" = yes ]; then
+        cat "$1"
+    else
+        tr -d '\r' < "$1" | sed -e '/^$/d' -e 's/ at address [0-9A-F]\{4\}:/ at address ....:/'
+    fi
 }
 
 # fail CASE WHAT: says what differs and counts it.
@@ -81,10 +96,27 @@ case_directory() {
     printf '  $  WORDS OF AN EARLIER RUN\r\n' > "$scratch/$1/TEXTO"
 }
 
-# Runs the caller on $amount in the directory of $case.
+# Runs the caller on $amount in the directory of $case; a caller of the
+# library from that directory, on $amount alone.
 run() {
     status=0
-    "$@" "$(caller_path "$scratch/$case")" "$amount" > "$scratch/out" 2> "$scratch/err" || status=$?
+    if [ "$library" = yes ]; then
+        (cd "$scratch/$case" && "$@" "$amount") > "$scratch/out" 2> "$scratch/err" || status=$?
+    else
+        "$@" "$(caller_path "$scratch/$case")" "$amount" > "$scratch/out" 2> "$scratch/err" || status=$?
+    fi
+}
+
+# check_texto CASE WORDS: TEXTO holds the words and CR LF after a run of
+# talquiro; a caller of the library leaves the earlier run's TEXTO alone.
+check_texto() {
+    texto="$(cat "$scratch/$1/TEXTO" 2>/dev/null || :)"
+    if [ "$library" = yes ]; then
+        set -- "$1" "  $  WORDS OF AN EARLIER RUN"
+    fi
+    if [ "$texto" != "$(printf '%s\r' "$2")" ]; then
+        fail "$1" "TEXTO holds [$texto]"
+    fi
 }
 
 # The words end at the bar: those without cents end with a blank.
@@ -92,10 +124,7 @@ while IFS='|' read -r case amount words; do
     case_directory "$case"
     run "$@"
     expect "$amount" 0 "$words" ""
-    texto="$(cat "$scratch/$case/TEXTO" 2>/dev/null || :)"
-    if [ "$texto" != "$(printf '%s\r' "$words")" ]; then
-        fail "$amount" "TEXTO holds [$texto]"
-    fi
+    check_texto "$case" "$words"
 done <<'CASES'
 cents|1234.56|  $  UN MIL DOSCIENTOS TREINTA Y CUATRO CON 56/100
 cents_alone|0.5|  $  CON 50/100
@@ -108,6 +137,13 @@ CASES
 case=overflow amount=1000000000000
 case_directory "$case"
 run "$@"
+if [ "$library" = yes ]; then
+    expect "$amount" 6 "" "talquiro failed with status 6
+Overflow"
+    check_texto "$case" ""
+    [ "$failures" -eq 0 ]
+    exit
+fi
 expect "$amount" 6 "" "talquiro failed with status 6
 Overflow in module TALQUIRO at address ....:0030"
 if [ -e "$scratch/$case/TEXTO" ]; then
