@@ -1,8 +1,8 @@
 # The manual pages of the build, talquiro.1 (the tool) and talquiro.3 (the
 # library) in the build tree: the pages of the tree as they are, which name
 # the version themselves so that they read right where they stand; every
-# version they name must be the project's: "talquiro 0.2.0", and the
-# library's bare "0.2.0" after an opening quote, \(dq.
+# version they name must be the project's: "talquiro 0.3.0", and the
+# library's bare "0.3.0" after an opening quote, \(dq.
 foreach(page IN ITEMS talquiro.1 talquiro.3)
   set(versioned "talquiro [0-9]+(\\.[0-9]+)+|\\\\\\(dq ?[0-9]+(\\.[0-9]+)+")
   file(STRINGS doc/${page} versioned_lines REGEX "${versioned}")

@@ -73,5 +73,5 @@ def words(amount):
 
 def version():
     """Returns the library's version text, "MAJOR.MINOR.PATCH"
-    ("0.2.0")."""
+    ("0.3.0")."""
     return _version().decode("ascii")
