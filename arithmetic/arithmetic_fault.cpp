@@ -2,9 +2,20 @@
 
 #include "arithmetic/extended.h"
 
+// The library keeps a first fault for each thread, so that calls on several
+// threads at once never see one another's: a fault is raised deep inside an
+// operation, and a record passed down to it would widen every operation of
+// both backends. The tool, one thread on every system and on DOS without
+// thread-local storage, keeps it as a plain value.
+#if defined(TALQUIRO_MANY_THREADS)
+#define TALQUIRO_PER_THREAD thread_local
+#else
+#define TALQUIRO_PER_THREAD
+#endif
+
 namespace {
 
-arithmetic_fault first_fault = arithmetic_fault::none;
+TALQUIRO_PER_THREAD arithmetic_fault first_fault = arithmetic_fault::none;
 
 }  // namespace
 

@@ -126,4 +126,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 # made (cmake/strip_for_package.cmake).
 set(CPACK_TALQUIRO_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/strip_for_package.cmake)
+# The tool's package holds the tool alone: the library's files are installed
+# as components of their own (cmake/library.cmake).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)

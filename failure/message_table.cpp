@@ -4,7 +4,6 @@
 // (platform/dos/start.S).
 
 #include "failure/message_table.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -65,10 +64,4 @@ const char* find_message(uint8_t message_class, uint8_t number) {
         if (key == wanted) return entry.text;
     }
     return nullptr;
-}
-
-void write_text(const char* text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    write_console(text, length);
 }

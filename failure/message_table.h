@@ -1,6 +1,5 @@
 #pragma once
-// The texts of the reports, looked up by message class and number, and how
-// they reach the console.
+// The texts of the reports, looked up by message class and number.
 
 #include <cstdint>
 
@@ -24,6 +23,3 @@ const char* find_message(uint8_t message_class, uint8_t number);
 
 // Every line end of a report and of the prompt.
 constexpr char line_end[] = "\r\n";
-
-// Writes the NUL-ended text to the console, byte by byte.
-void write_text(const char* text);

@@ -3,6 +3,17 @@
 #include "failure/message_table.h"
 #include "failure/run_end.h"
 
+namespace {
+
+// Writes the NUL-ended text to the console.
+void write_text(const char* text) {
+    size_t length = 0;
+    while (text[length] != '\0') ++length;
+    write_console(text, length);
+}
+
+}  // namespace
+
 int exit_status(failure_code last) {
     // Only a successful run ends with 0, so that a caller can tell a failure
     // from a result file that was written.

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "failure/file_failures.h"
+#include "files/block_supply.h"
 #include "files/field_gathering.h"
 
 namespace {
@@ -26,10 +27,6 @@ constexpr size_t longest_reading = size_t{1} << 20;
 // part of a number, ends neither the field nor a line, and no character
 // below 128 reads as it.
 constexpr uint8_t foreign_character = 0xFF;
-
-// Whether the clock, reading `now`, has come to `time`; the two are taken
-// to lie less than 2^31 ms apart, so that the clock may wrap between them.
-bool clock_reached(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
 
 // Whether the first bytes of a file may be the start of a mark that the
 // bytes still to come decide: a system may deliver a mark in pieces, as a
@@ -162,9 +159,7 @@ bool fill_buffer(byte_source& source) {
             stop_reading(source, 5);
             return false;
         }
-        // A source that keeps sending, however slowly, is read no longer
-        // than its time, even when no read has to wait.
-        if (source.bounded && clock_reached(clock_ms(), source.read_until)) {
+        if (reading_time_is_up(source)) {
             stop_reading(source, failure_for(file_step::read_amount, outcome::device_not_ready));
             return false;
         }
@@ -172,8 +167,7 @@ bool fill_buffer(byte_source& source) {
         for (size_t at = 0; at < held; ++at) source.buffer[at] = source.held[at];
         source.held_count = 0;
         size_t delivered = 0;
-        const outcome answer =
-            read_block(source.handle, source.buffer + held, block_size - held, delivered, source.read_until);
+        const outcome answer = take_block(source, source.buffer + held, block_size - held, delivered);
         if (answer == outcome::device_not_ready && source.field_whole) {
             // The moment after the field ran out: a device that does not
             // answer then only ends what follows the field.
@@ -265,11 +259,7 @@ failure_code gather_field(byte_source& source, field_text& field) {
         byte = next_byte(source);
     }
     source.field_whole = true;
-    if (source.bounded) {
-        // What follows the field is waited for only a moment more.
-        const uint32_t moment_after = clock_ms() + after_field_ms;
-        if (clock_reached(source.read_until, moment_after)) source.read_until = moment_after;
-    }
+    shorten_reading_after_field(source);
     if (byte == '\r') take_line_feed(source);
     if (byte == ' ' || byte == end_of_data) take_field_end(source);
     return source.failure;
