@@ -164,7 +164,8 @@ export function words(amount) {
     return decoder.decode(bytes.subarray(state.line_at, state.line_at + length - 2));
 }
 
-// The module's version: "talquiro VERSION".
+// The version of the module, "MAJOR.MINOR.PATCH", that of the tool it
+// was built with.
 export function version() {
     const state = loaded();
     return text_at(state, state.version());

@@ -127,7 +127,7 @@ after(async () => {
 
 test("the page works from the file system and shows the module's version", async () => {
     assert.match(await evaluate("location.protocol"), /^file:$/);
-    assert.match(await evaluate(`document.getElementById("version").textContent`), /^talquiro \d+\.\d+\.\d+/);
+    assert.match(await evaluate(`document.getElementById("version").textContent`), /^talquiro \d+\.\d+\.\d+$/);
 });
 
 test("the line follows every key typed, and each backspace", async () => {

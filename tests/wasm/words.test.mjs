@@ -137,5 +137,5 @@ test("words() before load() is refused, and load() is done once", async () => {
     assert.equal(fresh.load(), first);
     await first;
     assert.equal(fresh.words("21"), "  $  VEINTIUNO ");
-    assert.match(fresh.version(), /^talquiro \d+\.\d+\.\d+/);
+    assert.match(fresh.version(), /^\d+\.\d+\.\d+$/);
 });
