@@ -11,7 +11,7 @@ export interface WordsError extends Error {
  * address, its bytes or a compiled module. Later calls return the promise of
  * the first one that succeeded.
  */
-export function load(source?: URL | string | BufferSource | WebAssembly.Module): Promise<void>;
+export function load(source?: URL | string | ArrayBuffer | ArrayBufferView | WebAssembly.Module): Promise<void>;
 
 /**
  * The line that the tool would write for an amount file of these bytes,
@@ -19,7 +19,7 @@ export function load(source?: URL | string | BufferSource | WebAssembly.Module):
  * bytes of an amount file. Throws a WordsError when the amount file is
  * refused, a TypeError for an amount of another type.
  */
-export function words(amount: string | BufferSource): string;
+export function words(amount: string | ArrayBuffer | ArrayBufferView): string;
 
 /** The module's version. */
 export function version(): string;
