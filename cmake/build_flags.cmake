@@ -29,7 +29,7 @@ if(NOT WIN32 AND NOT TALQUIRO_DOS AND NOT TALQUIRO_WASM)
   target_link_options(talquiro_build_flags INTERFACE LINKER:-z,relro LINKER:-z,now)
   # Fortified calls need an optimised build and do not mix with the
   # sanitizers; a builder who sets a level of its own keeps it.
-  if(NOT TALQUIRO_SANITIZE AND NOT TALQUIRO_FUZZ AND NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
+  if(NOT talquiro_sanitized AND NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
     target_compile_definitions(talquiro_build_flags INTERFACE
       $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=3>)
   endif()

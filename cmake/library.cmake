@@ -40,7 +40,12 @@ function(talquiro_library name type backend)
     if(WIN32)
       target_link_options(${name} PRIVATE -static)
     else()
-      target_link_options(${name} PRIVATE LINKER:--no-undefined LINKER:--as-needed -static-libgcc -static-libstdc++
+      # A sanitizer's run time is the program's to load: its calls stay
+      # undefined in the library.
+      if(NOT talquiro_sanitized)
+        target_link_options(${name} PRIVATE LINKER:--no-undefined)
+      endif()
+      target_link_options(${name} PRIVATE LINKER:--as-needed -static-libgcc -static-libstdc++
                           LINKER:--version-script=${PROJECT_SOURCE_DIR}/library/talquiro.map)
       set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/library/talquiro.map)
     endif()
@@ -53,6 +58,10 @@ endfunction()
 
 talquiro_library(talquiro_library SHARED ${talquiro_backend})
 set_target_properties(talquiro_library PROPERTIES EXPORT_NAME talquiro)
+if(WIN32)
+  # talquiro.dll, beside its import library libtalquiro.dll.a.
+  set_target_properties(talquiro_library PROPERTIES PREFIX "")
+endif()
 set(talquiro_library_targets talquiro_library)
 if(NOT WIN32)
   talquiro_library(talquiro_library_static STATIC ${talquiro_backend})

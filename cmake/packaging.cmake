@@ -19,7 +19,7 @@ if(BUILD_TESTING)
   if(TALQUIRO_MANDOC)
     add_test(NAME ManualPagePassesMandocLint COMMAND ${TALQUIRO_MANDOC} -Tlint -W style ${talquiro_manual_page})
   endif()
-  if(NOT WIN32 AND NOT talquiro_static AND NOT TALQUIRO_SANITIZE AND NOT TALQUIRO_FUZZ)
+  if(NOT WIN32 AND NOT talquiro_static AND NOT talquiro_sanitized)
     add_test(NAME TakesNoRuntimeLibrary
              COMMAND ${CMAKE_COMMAND} -DMAP=$<TARGET_FILE:talquiro>.map
                      -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/takes_no_runtime_library.cmake)

@@ -43,6 +43,10 @@ add_custom_command(OUTPUT ${windows_texts}/MANUAL.TXT ${windows_texts}/README.TX
 add_custom_target(talquiro_windows_texts ALL DEPENDS ${windows_texts}/MANUAL.TXT)
 
 install(TARGETS talquiro RUNTIME DESTINATION .)
+# The library for the programs that call it: the DLL, its import library
+# and the header.
+install(TARGETS talquiro_library RUNTIME DESTINATION . ARCHIVE DESTINATION .)
+install(FILES library/talquiro.h DESTINATION .)
 install(FILES ${windows_texts}/README.TXT ${windows_texts}/MANUAL.TXT ${windows_texts}/LICENSE.TXT
               ${windows_texts}/NOTICES.TXT DESTINATION .)
 

@@ -2,7 +2,10 @@
 // amount field reader and turned into words, reduced to one digest and
 // compared with the digest that the x87 unit gave, which the file
 // tests/amount_words.digest keeps. So every build, on every processor and on
-// either arithmetic, is held to the same words, without a second arithmetic.
+// either arithmetic, is held to the same words, without a second arithmetic;
+// and the library, given each text as an amount file, to the same words too
+// (tests/digest_words_core.cpp or tests/digest_words_library.cpp, as the
+// link chooses).
 //
 // Usage: talquiro_digest FILE CASES       compares the first CASES cases
 //        talquiro_digest --write FILE     writes FILE (on the x87 arithmetic)
@@ -27,10 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "amount/amount_field.h"
-#include "arithmetic/extended.h"
+#include "tests/digest_words.h"
 #include "tests/random_stream.h"
-#include "tests/words_of.h"
 
 namespace {
 
@@ -161,13 +162,6 @@ std::string amount_text(uint64_t& state) {
         return text;
     }
     }
-}
-
-// The words of the text, or "failure N".
-std::string words_of_text(const std::string& text) {
-    const number_result number = scan_number(text);
-    if (number.failure != no_failure) return "failure " + std::to_string(number.failure);
-    return words_of(number.value);
 }
 
 // Calls visit(index, text, words) for each of the first `cases` cases of
@@ -329,7 +323,6 @@ int digest_of_words_file(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    set_arithmetic_settings();
     if (argc == 3 && std::string(argv[1]) == "--write") return write_digest(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "--list") return list_cases(std::strtoull(argv[2], nullptr, 10));
     if (argc == 3 && std::string(argv[1]) == "--digest") return digest_of_words_file(argv[2]);
