@@ -60,10 +60,14 @@ function start_chromium() {
         waiting.set(id, { method, resolve: resolve_call, reject, timer });
         browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + "\0");
     });
+    // Chromium closed as a user closes it, so that its helper processes are
+    // done with the profile before it is removed; killed if it does not end.
     const stop = async () => {
-        browser.kill();
+        const killer = setTimeout(() => browser.kill("SIGKILL"), answer_time_ms);
+        browser.stdio[3].write(JSON.stringify({ id: next_id++, method: "Browser.close", params: {} }) + "\0");
         await exited;
-        rmSync(profile, { recursive: true, force: true });
+        clearTimeout(killer);
+        rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     };
     return { send, stop };
 }

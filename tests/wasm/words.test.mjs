@@ -1,12 +1,11 @@
-// The built package's words() in Node against the host's build of the tool:
-// the digest's seeded stream of amount texts against talquiro_digest --list,
-// and amount files, as bytes, against the talquiro executable run on them.
+// The built package's words() in Node against the host's build: the
+// digest's seeded stream of amount texts against talquiro_digest --list, and
+// the amount files of the tool's end-to-end table, as bytes, against what
+// the table holds for each (talquiro_amount_files).
 // Usage: TALQUIRO_WASM_BUILD=build/wasm TALQUIRO_HOST_BUILD=build/wasm-host \
 //        [TALQUIRO_DIGEST_CASES=N] node --test tests/wasm/words.test.mjs
 
 import { spawn, spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { pathToFileURL } from "node:url";
@@ -49,58 +48,34 @@ test("the digest's amounts give the host build's words", async () => {
     assert.equal(differences, 0, `${differences} of ${count} differ; the first: ${first}`);
 });
 
-// The amount files that only the full rules of the field read, and those
-// that the reading refuses.
-const amount_files = [
-    "  1234.56  \r\n",
-    "\n123",
-    "\r\n123\r\n",
-    "&HFFFF&",
-    "1.5E3#",
-    "5 " + " ".repeat(1100000),
-    " ".repeat(1100000) + "5",
-    "\xEF\xBB\xBF1234.56\r\n",
-    "\xFF\xFE1\x002\x003\x004\x00.\x005\x006\x00\r\x00\n\x00",
-    "\xFE\xFF\x001\x002\x003\x004\x00.\x005\x006\x00\r\x00\n",
-    "",
-    "   \x1a12",
-    "32768%",
-    "1E400%",
-    "-1E400",
-    "5".repeat(32767),
-].map((text) => Buffer.from(text, "latin1"));
-
-// The host's tool on the amount file in a scratch directory: its line or its
-// failure number and the report's message.
-function tool_on(bytes) {
-    const scratch = mkdtempSync(join(tmpdir(), "talquiro-wasm-"));
-    try {
-        writeFileSync(join(scratch, "MONTO.TXT"), bytes);
-        const run = spawnSync(join(host, "talquiro"), [], { cwd: scratch, encoding: "latin1" });
-        if (run.status === 0) return { line: readFileSync(join(scratch, "TEXTO"), "latin1") };
-        // The report: a line end, then the message and where it arose.
-        const message = run.stdout.match(/^\r\n(.*) in module /)?.[1];
-        return { failure: run.status, message };
-    } finally {
-        rmSync(scratch, { recursive: true, force: true });
-    }
+// The amount files of the tool's end-to-end table, which the host lists
+// with what the tool gives for each: its words, or its failure's status and
+// report's message.
+function amount_files() {
+    const listing = spawnSync(join(host, "tests", "talquiro_amount_files"), [], { encoding: "latin1", maxBuffer: 1 << 26 });
+    assert.equal(listing.status, 0);
+    return listing.stdout.split("\n").filter((line) => line !== "").map((line) => {
+        const [hex, kind, ...rest] = line.split("\t");
+        const bytes = Buffer.from(hex, "hex");
+        return kind === "words"
+            ? { bytes, expected: { line: rest[0] } }
+            : { bytes, expected: { failure: Number(rest[0]), message: rest[1] } };
+    });
 }
 
 function module_on(bytes) {
     try {
-        return { line: words(bytes) + "\r\n" };
+        return { line: words(bytes) };
     } catch (error) {
         return { failure: error.failure, message: error.message };
     }
 }
 
-test("amount files as bytes give the tool's line, or its failure and message", () => {
-    for (const bytes of amount_files) {
-        const label = JSON.stringify(bytes.subarray(0, 20).toString("latin1"));
-        const expected = tool_on(bytes);
-        assert.ok(expected.line !== undefined || expected.message !== undefined, `the tool's report on ${label}`);
-        assert.deepEqual(module_on(bytes), expected, label);
-    }
+test("the amount files of the tool's end-to-end table, as bytes, give its words or its failure", () => {
+    const cases = amount_files();
+    assert.ok(cases.some((item) => item.expected.line) && cases.some((item) => item.expected.failure));
+    for (const { bytes, expected } of cases)
+        assert.deepEqual(module_on(bytes), expected, JSON.stringify(bytes.subarray(0, 20).toString("latin1")));
 });
 
 test("every kind of bytes and a string's UTF-8 give the same words", () => {
