@@ -12,7 +12,8 @@
 // module's own data and stack (__heap_base), and reads the line back.
 
 // More than the longest line, CR LF included (TALQUIRO_LONGEST_LINE in
-// library/talquiro.h); the line is placed after a 4-byte length.
+// library/talquiro.h); the line follows its length, 4 bytes, and 4 more
+// that keep it aligned.
 const line_room = 256;
 const length_at_offset = 0;
 const line_at_offset = 8;
@@ -27,6 +28,12 @@ let module_state = null;
 function in_node() {
     return typeof process === "object" && process !== null && typeof process.versions?.node === "string";
 }
+
+const encoder = new TextEncoder();
+// The line is ASCII, which every decoding gives as it is: UTF-8 is the
+// fastest of TextDecoder's, and in Node a Buffer's latin1 faster still.
+const decoder = new TextDecoder();
+const node_buffer = in_node() && typeof Buffer === "function" ? Buffer : null;
 
 async function module_bytes(source) {
     if (source instanceof WebAssembly.Module || source instanceof ArrayBuffer || ArrayBuffer.isView(source))
@@ -51,6 +58,7 @@ function state_of(instance) {
         version: exports.talquiro_version,
         memory: exports.memory,
         bytes: null,
+        node_bytes: null,
         size: 0,
         length_at: base + length_at_offset,
         line_at: base + line_at_offset,
@@ -95,6 +103,7 @@ function make_room(state, end) {
     if (end > size) state.memory.grow(Math.ceil((end - size) / page_size));
     state.bytes = new Uint8Array(state.memory.buffer);
     state.size = state.bytes.length;
+    if (node_buffer !== null) state.node_bytes = node_buffer.from(state.memory.buffer);
 }
 
 // Puts the amount file's bytes at input_at and returns their number: a
@@ -121,9 +130,6 @@ function put_amount(state, amount) {
     state.bytes.set(view, state.input_at);
     return view.length;
 }
-
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
 
 function put_encoded(state, amount) {
     // Three bytes at most for each UTF-16 unit.
@@ -159,9 +165,9 @@ export function words(amount) {
     const bytes = state.bytes;
     const at = state.length_at;
     const length = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24);
-    // The line is ASCII, which UTF-8 decodes as it is, and faster than any
-    // other decoding that an engine has.
-    return decoder.decode(bytes.subarray(state.line_at, state.line_at + length - 2));
+    const end = state.line_at + length - 2;
+    if (state.node_bytes !== null) return state.node_bytes.toString("latin1", state.line_at, end);
+    return decoder.decode(bytes.subarray(state.line_at, end));
 }
 
 // The version of the module, "MAJOR.MINOR.PATCH", that of the tool it
