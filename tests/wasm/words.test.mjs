@@ -6,6 +6,7 @@
 //        [TALQUIRO_DIGEST_CASES=N] node --test tests/wasm/words.test.mjs
 
 import { spawn, spawnSync } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { pathToFileURL } from "node:url";
@@ -113,4 +114,13 @@ test("words() before load() is refused, and load() is done once", async () => {
     await first;
     assert.equal(fresh.words("21"), "  $  VEINTIUNO ");
     assert.match(fresh.version(), /^\d+\.\d+\.\d+$/);
+});
+
+test("load() takes the module compiled, and is tried again after it failed", async () => {
+    const url = pathToFileURL(join(build, "package", "talquiro.mjs")).href;
+    const fresh = await import(`${url}?compiled`);
+    await assert.rejects(fresh.load(new URL("missing.wasm", url)), /ENOENT/);
+    const compiled = await WebAssembly.compile(readFileSync(join(build, "package", "talquiro.wasm")));
+    await fresh.load(compiled);
+    assert.equal(fresh.words("100"), "  $  CIEN ");
 });
