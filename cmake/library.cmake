@@ -5,6 +5,8 @@
 # Linux, a static one (libtalquiro.a); with talquiro.pc and a CMake package.
 # The tool does not use it: it links the core statically.
 
+include(GNUInstallDirs)
+
 # The major version of the library's interface: it changes only when a
 # program built against the library would no longer run with the new one.
 set(TALQUIRO_ABI_MAJOR 0)
@@ -69,7 +71,6 @@ if(NOT WIN32)
   list(APPEND talquiro_library_targets talquiro_library_static)
 endif()
 
-include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 if(WIN32)
   # The zip holds the DLL beside the tool, its import library and the

@@ -1,8 +1,8 @@
 #pragma once
 // The bytes of the amount file as the reader takes them: blocks of up to 512
-// bytes, into a buffer that the opener owns, read from an open handle (the
-// tool) or taken from bytes in memory (the library): the link chooses
-// (files/block_supply.h).
+// bytes, into a buffer that the opener owns, taken from a handle: the open
+// file's, which the tool reads through the platform, or one of bytes in
+// memory, the library's (files/block_supply.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +20,7 @@ enum class text_form : uint8_t { not_yet_read, bytes, utf16_little_endian, utf16
 enum class data_end : uint8_t { not_met, end_of_file, bound };
 
 struct byte_source {
-    // Where the blocks come from: the handle of an open file, or the bytes
-    // in memory still to be taken and how many they are.
     system_handle handle;
-    const uint8_t* memory;
-    size_t memory_left;
     // block_size bytes.
     uint8_t* buffer;
     // The index of the next byte to hand out.
@@ -64,13 +60,6 @@ constexpr uint32_t longest_device_reading_ms = 30'000;
 // a handle that is not on a regular file, whose reading began when the
 // clock read `started`.
 constexpr byte_source source_at_start(system_handle handle, uint8_t* buffer, bool bounded, uint32_t started) {
-    return {handle, nullptr, 0, buffer, 0, 0, false, no_failure, text_form::not_yet_read, 0, {}, bounded, false, 0,
+    return {handle,         buffer, 0, 0, false, no_failure, text_form::not_yet_read, 0, {}, bounded, false, 0,
             data_end::not_met, started + longest_device_reading_ms};
-}
-
-// A source over `size` bytes in memory, read into the buffer: never bounded,
-// since it ends where its bytes do.
-constexpr byte_source source_in_memory(const uint8_t* bytes, size_t size, uint8_t* buffer) {
-    return {no_handle, bytes, size, buffer, 0, 0, false, no_failure, text_form::not_yet_read, 0, {}, false, false, 0,
-            data_end::not_met, 0};
 }

@@ -3,12 +3,14 @@
 // bounded.
 
 #include "files/block_supply.h"
+#include "files/memory_blocks.h"
 
 outcome take_block(byte_source& source, uint8_t* into, size_t room, size_t& delivered) {
-    delivered = source.memory_left < room ? source.memory_left : room;
-    for (size_t at = 0; at < delivered; ++at) into[at] = source.memory[at];
-    source.memory += delivered;
-    source.memory_left -= delivered;
+    memory_bytes& bytes = *reinterpret_cast<memory_bytes*>(source.handle);
+    delivered = bytes.left < room ? bytes.left : room;
+    for (size_t at = 0; at < delivered; ++at) into[at] = bytes.next[at];
+    bytes.next += delivered;
+    bytes.left -= delivered;
     return outcome::done;
 }
 

@@ -8,7 +8,7 @@
 #include "arithmetic/processor_state.h"
 #include "conversion/amount_words.h"
 #include "failure/message_table.h"
-#include "files/byte_source.h"
+#include "files/memory_blocks.h"
 
 static_assert(TALQUIRO_LONGEST_LINE == longest_line + 2, "the longest line is the longest words and CR LF");
 
@@ -23,8 +23,9 @@ struct call_values {
 };
 
 failure_code read_amount(call_values& values) {
+    memory_bytes bytes{values.amount_file, values.size};
     uint8_t buffer[block_size];
-    byte_source source = source_in_memory(values.amount_file, values.size, buffer);
+    byte_source source = source_in_memory(bytes, buffer);
     return read_amount_field(source, values.amount);
 }
 
