@@ -3,7 +3,8 @@
 // arithmetic settings (set_arithmetic_settings) replace it for a call, and
 // it is put back whole afterwards, fault flags included, as the caller left
 // it. On x86 the x87 unit's environment (its control word, status word and
-// tags) and, with SSE, MXCSR; on arm64 FPCR and FPSR; elsewhere nothing.
+// tags) and, with SSE, MXCSR; on arm64 FPCR and FPSR; elsewhere, as in
+// WebAssembly, whose arithmetic has no settings, nothing.
 
 #include <cstdint>
 
@@ -40,7 +41,7 @@ inline processor_state saved_processor_state() {
 
 // Puts the state back as saved_processor_state found it. Like the saving, a
 // barrier to the compiler: no computation of the call moves across either.
-inline void restore_processor_state(const processor_state& state) {
+inline void restore_processor_state([[maybe_unused]] const processor_state& state) {
 #if defined(__i386__) || defined(__x86_64__)
     __asm__ volatile("fldenv %0" : : "m"(state.x87_environment) : "memory");
 #endif

@@ -20,7 +20,7 @@ target_compile_options(talquiro_build_flags INTERFACE
 # more are read, moved in and cut as everywhere else.
 target_compile_definitions(talquiro_build_flags INTERFACE _FILE_OFFSET_BITS=64)
 
-if(NOT WIN32 AND NOT TALQUIRO_DOS)
+if(NOT WIN32 AND NOT TALQUIRO_DOS AND NOT TALQUIRO_WASM)
   include(CheckPIESupported)
   check_pie_supported(LANGUAGES C CXX)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
