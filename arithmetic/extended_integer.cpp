@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "arithmetic/extended_integer.h"
+#include "arithmetic/operation_inlining.h"
 #include "arithmetic/vector_unit.h"
 #include "arithmetic/word_division.h"
 
@@ -327,9 +328,9 @@ extended_bits load_integer(uint64_t value) {
     return packed_normal(false, 63 - lead, value << lead);
 }
 
-// The three long operations stay out of line, where the link would
-// otherwise copy one into each place the conversion calls it from.
-[[gnu::noinline]] extended_bits add(extended_bits a, extended_bits b) {
+// The three long operations stay out of line where the build says so
+// (arithmetic/operation_inlining.h).
+TALQUIRO_LONG_OPERATION extended_bits add(extended_bits a, extended_bits b) {
     // A zero adds nothing; two zeros are minus zero only when both are.
     if (is_zero(b)) return is_zero(a) ? signed_zero(is_negative(a) && is_negative(b)) : a;
     if (is_zero(a)) return b;
@@ -345,7 +346,7 @@ extended_bits subtract(extended_bits a, extended_bits b) {
     return add(a, b);
 }
 
-[[gnu::noinline]] extended_bits multiply(extended_bits a, extended_bits b) {
+TALQUIRO_LONG_OPERATION extended_bits multiply(extended_bits a, extended_bits b) {
     const bool negative = is_negative(a) != is_negative(b);
     if (is_zero(a) || is_zero(b)) return signed_zero(negative);
     const unpacked left = unpack(a);
@@ -361,7 +362,7 @@ extended_bits subtract(extended_bits a, extended_bits b) {
     return rounded_extended(negative, exponent, x);
 }
 
-[[gnu::noinline]] extended_bits divide(extended_bits a, extended_bits b) {
+TALQUIRO_LONG_OPERATION extended_bits divide(extended_bits a, extended_bits b) {
     const bool negative = is_negative(a) != is_negative(b);
     if (is_zero(b)) {
         // 0 / 0 has no value at all and is an invalid operation instead;
