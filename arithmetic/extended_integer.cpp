@@ -3,7 +3,7 @@
 // in 128 bits and rounded once, to nearest, ties to even, by the one rounding
 // routine of its destination format. Only 32- and 64-bit integer operations
 // that a compiler expands inline on every target take part: the products are
-// built from 32-bit halves and the quotients from divisions of 64 by 32 bits
+// built from 32-bit halves and the quotients from divisions by 32 bits
 // (arithmetic/word_division.h) or one bit at a time, so that no run-time helper
 // and no floating-point unit is needed.
 
@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "arithmetic/extended_integer.h"
+#include "arithmetic/operation_inlining.h"
 #include "arithmetic/vector_unit.h"
 #include "arithmetic/word_division.h"
 
@@ -261,26 +262,27 @@ bool smaller_magnitude(const unpacked& a, const unpacked& b) {
 }
 
 // Requires n and divisor_top with their top bits set. The quotient n / d of
-// the divisor d = divisor_top × 2^32, in three 32-bit digits from its
-// leading one, with the remainder jammed into the lowest bit, as
-// long_quotient gives it: the leading one is that of 2^0, or of 2^-1 where
-// n < d.
+// the divisor d = divisor_top × 2^32, from two divisions by divisor_top: 64
+// bits from its leading one, then the next bit on top of the low word and
+// the remainder jammed below it, as long_quotient gives it: the leading one
+// is that of 2^0, or of 2^-1 where n < d.
 wide short_quotient(uint64_t n, uint32_t divisor_top) {
-    uint32_t high = static_cast<uint32_t>(n >> 32);
-    uint32_t low = static_cast<uint32_t>(n);
-    uint32_t below = 0;
-    // n >= d: halved, so that the first digit is not 0 or 1 but 32 bits.
-    if (high >= divisor_top) {
-        below = low << 31;
-        low = high << 31 | low >> 1;
-        high >>= 1;
-    }
-    uint32_t remainder = high;
-    const uint32_t first = divided_word(remainder, low, divisor_top);
-    const uint32_t second = divided_word(remainder, below, divisor_top);
-    const uint32_t third = divided_word(remainder, 0, divisor_top);
-    return {static_cast<uint64_t>(first) << 32 | second,
-            static_cast<uint64_t>(third) << 32 | (remainder != 0 ? 1u : 0u)};
+    uint32_t remainder = 0;
+    // From 2^31 up to 2^33: with the next 32 bits, n × 2^32 / divisor_top
+    // has 65 bits where n >= d, 64 where n < d. The words are put together
+    // in 32-bit halves, which a 16-bit or 32-bit target shifts for nothing.
+    const uint64_t first = divided_long(n, divisor_top, remainder);
+    const uint32_t low = static_cast<uint32_t>(first);
+    const uint32_t second = divided_word(remainder, 0, divisor_top);
+    if ((first >> 32) != 0)
+        return {static_cast<uint64_t>(0x80000000 | low >> 1) << 32 | (low << 31 | second >> 1),
+                static_cast<uint64_t>(second & 1) << 63 | (remainder != 0 ? 1u : 0u)};
+    // The next bit: whether the remainder is half the divisor or more, that
+    // is no less than what it lacks of the divisor; and the rest of it.
+    const uint32_t lacking = divisor_top - remainder;
+    const bool next = remainder >= lacking;
+    const bool rest = next ? remainder != lacking : remainder != 0;
+    return {static_cast<uint64_t>(low) << 32 | second, (next ? top_bit : 0) | (rest ? 1u : 0u)};
 }
 
 // Requires n and d with their top bits set. The quotient n / d, one bit at
@@ -327,9 +329,9 @@ extended_bits load_integer(uint64_t value) {
     return packed_normal(false, 63 - lead, value << lead);
 }
 
-// The three long operations stay out of line, where the link would
-// otherwise copy one into each place the conversion calls it from.
-[[gnu::noinline]] extended_bits add(extended_bits a, extended_bits b) {
+// The three long operations stay out of line where the build says so
+// (arithmetic/operation_inlining.h).
+TALQUIRO_LONG_OPERATION extended_bits add(extended_bits a, extended_bits b) {
     // A zero adds nothing; two zeros are minus zero only when both are.
     if (is_zero(b)) return is_zero(a) ? signed_zero(is_negative(a) && is_negative(b)) : a;
     if (is_zero(a)) return b;
@@ -345,7 +347,7 @@ extended_bits subtract(extended_bits a, extended_bits b) {
     return add(a, b);
 }
 
-[[gnu::noinline]] extended_bits multiply(extended_bits a, extended_bits b) {
+TALQUIRO_LONG_OPERATION extended_bits multiply(extended_bits a, extended_bits b) {
     const bool negative = is_negative(a) != is_negative(b);
     if (is_zero(a) || is_zero(b)) return signed_zero(negative);
     const unpacked left = unpack(a);
@@ -361,7 +363,7 @@ extended_bits subtract(extended_bits a, extended_bits b) {
     return rounded_extended(negative, exponent, x);
 }
 
-[[gnu::noinline]] extended_bits divide(extended_bits a, extended_bits b) {
+TALQUIRO_LONG_OPERATION extended_bits divide(extended_bits a, extended_bits b) {
     const bool negative = is_negative(a) != is_negative(b);
     if (is_zero(b)) {
         // 0 / 0 has no value at all and is an invalid operation instead;
@@ -375,8 +377,8 @@ extended_bits subtract(extended_bits a, extended_bits b) {
     const int32_t exponent = dividend.exponent - divisor.exponent;
     const bool below_one = dividend.significand < divisor.significand;
     // The divisors of the conversion have few significant bits: 10, 100,
-    // 1000, 10^6, 10^9 and every single at most 32, which take three 32-bit
-    // divisions.
+    // 1000, 10^6, 10^9 and every single at most 32, which take two
+    // divisions by 32 bits.
     const wide quotient = static_cast<uint32_t>(divisor.significand) == 0
                               ? short_quotient(dividend.significand, static_cast<uint32_t>(divisor.significand >> 32))
                               : long_quotient(dividend.significand, divisor.significand);

@@ -31,9 +31,12 @@ function in_node() {
 
 const encoder = new TextEncoder();
 // The line is ASCII, which every decoding gives as it is: UTF-8 is the
-// fastest of TextDecoder's, and in Node a Buffer's latin1 faster still.
+// fastest of TextDecoder's, and in Node a Buffer's latin1 faster still,
+// taken by the Buffer's latin1Slice (every Node has it), which is what
+// toString("latin1") calls after it has looked its arguments over.
 const decoder = new TextDecoder();
-const node_buffer = in_node() && typeof Buffer === "function" ? Buffer : null;
+const node_buffer = in_node() && typeof Buffer === "function" && typeof Buffer.prototype.latin1Slice === "function"
+    ? Buffer : null;
 
 async function module_bytes(source) {
     if (source instanceof WebAssembly.Module || source instanceof ArrayBuffer || ArrayBuffer.isView(source))
@@ -166,7 +169,7 @@ export function words(amount) {
     const at = state.length_at;
     const length = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24);
     const end = state.line_at + length - 2;
-    if (state.node_bytes !== null) return state.node_bytes.toString("latin1", state.line_at, end);
+    if (state.node_bytes !== null) return state.node_bytes.latin1Slice(state.line_at, end);
     return decoder.decode(bytes.subarray(state.line_at, end));
 }
 

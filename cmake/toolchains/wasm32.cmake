@@ -28,7 +28,7 @@ endforeach()
 set(talquiro_wasm_flags "-O2 -flto -ffreestanding -mbulk-memory -ffunction-sections -fdata-sections")
 set(CMAKE_C_FLAGS_INIT "${talquiro_wasm_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${talquiro_wasm_flags} -fno-exceptions -fno-rtti -fno-threadsafe-statics")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-O2 -flto -nostdlib -Wl,--no-entry -Wl,--gc-sections -Wl,--strip-all")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-O2 -flto -Wl,-mllvm,-inline-threshold=1000 -nostdlib -Wl,--no-entry -Wl,--gc-sections -Wl,--strip-all")
 
 # No program of this build runs on the host: compile checks only.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
