@@ -9,51 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/caller_state.h"
 #include "tests/library_words.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-// The state as the processor reads it, each part on its own.
-struct caller_state {
-    uint16_t x87_control = 0;
-    uint16_t x87_status = 0;
-    uint32_t vector_settings = 0;
-    uint64_t control = 0;
-    uint64_t status = 0;
-};
-
-bool operator==(const caller_state& a, const caller_state& b) {
-    return a.x87_control == b.x87_control && a.x87_status == b.x87_status &&
-           a.vector_settings == b.vector_settings && a.control == b.control && a.status == b.status;
-}
-
-std::string hex(const caller_state& state) {
-    char text[96];
-    std::snprintf(text, sizeof text, "x87 %04X/%04X MXCSR %08X FPCR %llX FPSR %llX", state.x87_control,
-                  state.x87_status, state.vector_settings, static_cast<unsigned long long>(state.control),
-                  static_cast<unsigned long long>(state.status));
-    return text;
-}
-
-void PrintTo(const caller_state& state, std::ostream* out) { *out << hex(state); }
-
-caller_state read_state() {
-    caller_state state;
-#if defined(__i386__) || defined(__x86_64__)
-    __asm__ volatile("fnstcw %0" : "=m"(state.x87_control));
-    __asm__ volatile("fnstsw %0" : "=m"(state.x87_status));
-#endif
-#if defined(__SSE__)
-    __asm__ volatile("stmxcsr %0" : "=m"(state.vector_settings));
-#endif
-#if defined(__aarch64__)
-    __asm__ volatile("mrs %0, fpcr" : "=r"(state.control));
-    __asm__ volatile("mrs %0, fpsr" : "=r"(state.status));
-#endif
-    return state;
-}
 
 // A caller's state: the x87 unit's control word, with an inexact result
 // flagged in its status word; the rest as given.
@@ -98,7 +59,7 @@ TEST(LibraryFloatingPoint, CallersStateNeitherChangesTheWordsNorIsChanged) {
     for (const std::string& amount_file : amount_files) usual.push_back(library_words(amount_file));
     const caller_state before_all = read_state();
     for (const caller_state& state : caller_states) {
-        SCOPED_TRACE(hex(state));
+        SCOPED_TRACE(testing::PrintToString(state));
         for (size_t index = 0; index < std::size(amount_files); ++index) {
             SCOPED_TRACE(amount_files[index]);
             set_state(state);

@@ -19,16 +19,4 @@ runtime_function void* memset(void* target, int value, size_t count) {
     return __builtin_memset(target, value, count);
 }
 
-runtime_function int memcmp(const void* left, const void* right, size_t count) {
-    const auto* a = static_cast<const unsigned char*>(left);
-    const auto* b = static_cast<const unsigned char*>(right);
-    for (size_t i = 0; i < count; ++i)
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-    return 0;
-}
-
-runtime_function size_t strlen(const char* text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    return length;
-}
+#include "platform/byte_loops.h"

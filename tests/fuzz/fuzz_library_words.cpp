@@ -13,6 +13,7 @@
 
 #include "library/talquiro.h"
 #include "tests/amount_file_reading.h"
+#include "tests/caller_state.h"
 #include "tests/fuzz/fuzz_scratch.h"
 #include "tests/words_of.h"
 
@@ -32,24 +33,6 @@ std::string tool_words(std::string_view bytes) {
     return words_of(read.amount);
 }
 
-struct floating_point_state {
-    uint16_t x87_control;
-    uint16_t x87_status;
-    uint32_t vector_settings;
-};
-
-floating_point_state read_state() {
-    floating_point_state state{};
-#if defined(__i386__) || defined(__x86_64__)
-    __asm__ volatile("fnstcw %0" : "=m"(state.x87_control));
-    __asm__ volatile("fnstsw %0" : "=m"(state.x87_status));
-#endif
-#if defined(__SSE__)
-    __asm__ volatile("stmxcsr %0" : "=m"(state.vector_settings));
-#endif
-    return state;
-}
-
 bool is_word_byte(char byte) { return byte == ' ' || byte == '$' || byte == '/' || (byte >= '0' && byte <= '9') ||
                                       (byte >= 'A' && byte <= 'Z'); }
 
@@ -64,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char line[TALQUIRO_LONGEST_LINE + 16];
     std::memset(line, untouched, sizeof line);
     size_t length = 0;
-    const floating_point_state before = read_state();
+    const caller_state before = read_state();
     const int status = talquiro_words(data, size, line, TALQUIRO_LONGEST_LINE, &length);
-    const floating_point_state after = read_state();
+    const caller_state after = read_state();
     const std::string tool = tool_words(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string written(line, status == 0 ? length : 0);
-    if (std::memcmp(&before, &after, sizeof before) != 0) finding("floating-point state changed", status, written, tool);
+    if (!(before == after)) finding("floating-point state changed", status, written, tool);
     const size_t end = status == 0 ? length : 0;
     for (size_t at = end; at < sizeof line; ++at)
         if (line[at] != untouched) finding("written beyond the line", status, written, tool);
