@@ -1,7 +1,7 @@
 // Prints the 256 amounts of bench/amount_spread.cpp, one a line, each as the
 // shortest decimal text that reads back as the same double, which is also
 // the text a JavaScript number of that value converts to: the amounts of
-// the benchmarks in other languages (bench/run-wasm).
+// the benchmarks in other languages (bench/run-wasm, bench/run-python).
 
 #include <charconv>
 #include <cstdio>

@@ -5,7 +5,7 @@ Times the module talquiro against Debian's num2words (lang='es', as a
 currency: the whole part and the cents, as on a cheque) and against the batch
 call of the tool TALQUIRO as examples/callers/cheque_words.py makes it (the
 amount file written, a process, TEXTO read back), on the amounts of
-AMOUNT_LIST, one text to a line (bench/amount_list), taken in turn in one
+AMOUNT_LIST, one text to a line (bench/list_amount_spread), taken in turn in one
 run: for each amount, CALLS calls of the module and of num2words and a tenth
 as many batch calls, and of each the median over the amounts of the time a
 call. Then it reads the module's and num2words' texts back into the whole

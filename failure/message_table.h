@@ -21,5 +21,6 @@ constexpr uint8_t unprintable = 255;
 // nullptr when the end entry comes first.
 const char* find_message(uint8_t message_class, uint8_t number);
 
-// Every line end of a report and of the prompt.
+// Every line end the tool writes: of the result line, of a report and of the
+// prompt.
 constexpr char line_end[] = "\r\n";

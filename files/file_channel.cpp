@@ -1,6 +1,7 @@
 // Opening, writing, flushing and closing channels.
 
 #include "failure/file_failures.h"
+#include "failure/message_table.h"
 #include "files/file_channel.h"
 #include "platform/platform.h"
 
@@ -202,6 +203,13 @@ outcome read_once(file_channel& channel, const byte_source& start, bool again, c
     return no_failure;
 }
 
+[[nodiscard]] failure_code put_bytes(file_channel& channel, std::string_view bytes) {
+    for (const char byte : bytes) {
+        if (const failure_code failure = put_byte(channel, static_cast<uint8_t>(byte))) return failure;
+    }
+    return no_failure;
+}
+
 }  // namespace
 
 failure_code open_channel(file_channel& channel, const char* name, channel_mode mode, file_read& read) {
@@ -237,11 +245,8 @@ failure_code read_unchanged(file_channel& channel, channel_reader read, double& 
 }
 
 failure_code write_line(file_channel& channel, std::string_view text) {
-    for (const char byte : text) {
-        if (const failure_code failure = put_byte(channel, static_cast<uint8_t>(byte))) return failure;
-    }
-    if (const failure_code failure = put_byte(channel, '\r')) return failure;
-    return put_byte(channel, '\n');
+    if (const failure_code failure = put_bytes(channel, text)) return failure;
+    return put_bytes(channel, line_end);
 }
 
 failure_code close_channel(file_channel& channel) {

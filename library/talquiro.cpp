@@ -10,7 +10,7 @@
 #include "failure/message_table.h"
 #include "files/memory_blocks.h"
 
-static_assert(TALQUIRO_LONGEST_LINE == longest_line + 2, "the longest line is the longest words and CR LF");
+static_assert(TALQUIRO_LONGEST_LINE == longest_line + sizeof line_end - 1, "the longest line is the longest words and CR LF");
 
 namespace {
 
@@ -59,10 +59,10 @@ int talquiro_words(const void* amount_file, size_t size, char* line, size_t capa
     restore_processor_state(caller);
     // Every failure of the steps is an ordinary one, its number below 256.
     if (failure != no_failure) return failure;
-    for (uint16_t at = 0; at < values.words.length; ++at) line[at] = values.words.bytes[at];
-    line[values.words.length] = '\r';
-    line[values.words.length + 1] = '\n';
-    *length = values.words.length + 2u;
+    size_t at = 0;
+    for (const char byte : text_of(values.words)) line[at++] = byte;
+    for (const char byte : std::string_view(line_end)) line[at++] = byte;
+    *length = at;
     return 0;
 }
 
